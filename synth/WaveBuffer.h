@@ -5,16 +5,17 @@
 // The wave-file image that is synthesized into and played: a 44-byte
 // RIFF/WAVE PCM header, then 0.1 s of 16-bit mono samples.
 
-constexpr int SampleRate = 44100;     // samples per second
+constexpr int SampleRate = 44100;  // samples per second
 constexpr int ChannelCount = 1;
 constexpr int BitsPerSample = 16;
-constexpr int SampleCount = 4410;     // samples per buffer (0.1 s)
-constexpr int HeaderSize = 44;        // bytes before the first sample
+constexpr int SampleCount = 4410;  // samples per buffer (0.1 s)
+constexpr int HeaderSize = 44;     // bytes before the first sample
 constexpr int FullScale = 32767;
 constexpr int ImageSize = HeaderSize + SampleCount * 2;  // 8864 bytes
 
-extern int32_t DataSize;     // byte length of the samples: 8820 once prepared
-extern uint8_t* WaveBuffer;  // the image; nullptr before PrepareWaveBuffer and after ReleaseWaveBuffer
+extern int32_t DataSize;  // byte length of the samples: 8820 once prepared
+extern uint8_t*
+    WaveBuffer;  // the image; nullptr before PrepareWaveBuffer and after ReleaseWaveBuffer
 
 // Writes the canonical PCM header for `dataSize` bytes of samples into image[0..43].
 void WriteWaveHeader(uint8_t* image, int32_t dataSize);

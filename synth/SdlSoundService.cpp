@@ -1,0 +1,125 @@
+#include "SdlSoundService.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+uint32_t U32(const uint8_t* p) {
+    return U16(p) | static_cast<uint32_t>(U16(p + 2)) << 16;
+}
+
+struct PcmFormat {
+    int rate = 0;
+    int channels = 0;
+    int bits = 0;
+    const uint8_t* data = nullptr;
+    uint32_t dataBytes = 0;
+};
+
+// Reads the RIFF/WAVE header: the "fmt " chunk, then the "data" chunk,
+// walking the chunks so that extra ones in between are skipped.
+bool ReadPcmHeader(const uint8_t* image, PcmFormat& f) {
+    if (std::memcmp(image, "RIFF", 4) != 0 || std::memcmp(image + 8, "WAVE", 4) != 0) return false;
+    const uint32_t riffEnd = 8 + U32(image + 4);
+    bool haveFormat = false;
+    for (uint32_t at = 12; at + 8 <= riffEnd;) {
+        const uint8_t* chunk = image + at;
+        const uint32_t size = U32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+            if (U16(chunk + 8) != 1) return false;  // PCM only
+            f.channels = U16(chunk + 10);
+            f.rate = static_cast<int>(U32(chunk + 12));
+            f.bits = U16(chunk + 22);
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            f.data = chunk + 8;
+            f.dataBytes = size;
+            break;
+        }
+        at += 8 + size + (size & 1);
+    }
+    const int frameBytes = f.channels * f.bits / 8;
+    return haveFormat && f.data != nullptr && (f.bits == 8 || f.bits == 16) && f.channels > 0 &&
+           f.rate > 0 && f.dataBytes >= static_cast<uint32_t>(frameBytes) &&
+           f.dataBytes % frameBytes == 0;
+}
+
+}  // namespace
+
+SdlSoundService::~SdlSoundService() {
+    Stop();
+    if (audioUp_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSoundService::Start(const uint8_t* image) {
+    Stop();
+    PcmFormat format;
+    if (image == nullptr || !ReadPcmHeader(image, format)) return false;
+    if (!audioUp_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        audioUp_ = true;
+    }
+
+    data_ = format.data;
+    dataBytes_ = format.dataBytes;
+    readPos_ = 0;
+
+    SDL_AudioSpec want{};
+    want.freq = format.rate;
+    want.format = format.bits == 16 ? AUDIO_S16LSB : AUDIO_U8;
+    want.channels = static_cast<Uint8>(format.channels);
+    want.samples = DeviceBufferFrames;
+    want.callback = &SdlSoundService::Fill;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to whatever the device really takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        // Let the next start probe the drivers again: a sound server that
+        // comes up later is then found.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioUp_ = false;
+        return false;
+    }
+    grantedFrames_ = have.samples;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void SdlSoundService::Stop() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);  // waits for a running callback to finish
+    device_ = 0;
+    grantedFrames_ = 0;
+}
+
+void SdlSoundService::BeginRewrite() {
+    if (device_ != 0) SDL_LockAudioDevice(device_);
+}
+
+void SdlSoundService::EndRewrite() {
+    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+}
+
+void SDLCALL SdlSoundService::Fill(void* self, Uint8* stream, int len) {
+    auto* s = static_cast<SdlSoundService*>(self);
+    s->lastCallbackNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count());
+    auto left = static_cast<uint32_t>(len);
+    while (left > 0) {
+        const uint32_t n = std::min(left, s->dataBytes_ - s->readPos_);
+        std::memcpy(stream, s->data_ + s->readPos_, n);
+        stream += n;
+        left -= n;
+        s->readPos_ = (s->readPos_ + n) % s->dataBytes_;
+    }
+    s->callbacks_.fetch_add(1);
+}

@@ -1,0 +1,101 @@
+#include "Synthesis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "SoundService.h"
+
+namespace {
+
+constexpr double TwoPi = 2 * M_PI;
+
+// sin(n·θi) and cos(n·θi) for harmonic n (row n - 1) and sample i, for the
+// frequency in tableFrequency. They depend on the frequency only, so an
+// amplitude change reuses them; the sums are still formed in full.
+double sinTable[HarmonicCount][SampleCount];
+double cosTable[HarmonicCount][SampleCount];
+int64_t tableFrequency = INT64_MIN;  // none yet
+
+double Theta(int32_t frequency, int i) {
+    // Left to right: frequency × 2π, ÷ 44100, × i, as one double.
+    return frequency * TwoPi / SampleRate * i;
+}
+
+void FillTables(int32_t frequency) {
+    for (int i = 0; i < SampleCount; ++i) {
+        const double theta = Theta(frequency, i);
+        for (int n = 1; n <= HarmonicCount; ++n) {
+            const double phase = n * theta;
+            sinTable[n - 1][i] = std::sin(phase);
+            cosTable[n - 1][i] = std::cos(phase);
+        }
+    }
+    tableFrequency = frequency;
+}
+
+int16_t Saturate(int64_t v) {
+    // A loud setting would otherwise wrap around and crackle.
+    if (v > 32767) return 32767;
+    if (v < -32768) return -32768;
+    return static_cast<int16_t>(v);
+}
+
+double Term(double sinValue, double cosValue, double sinAmp, double cosAmp) {
+    // Each harmonic's term is scaled before it is added.
+    return (sinValue * sinAmp + cosValue * cosAmp) * FullScale / HarmonicCount;
+}
+
+}  // namespace
+
+void ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
+                    std::array<int16_t, SampleCount>& samples) {
+    if (tableFrequency != frequency) FillTables(frequency);
+    static double sums[SampleCount];
+    std::fill(std::begin(sums), std::end(sums), 0.0);
+    // Harmonic by harmonic over all samples: every sample still receives its
+    // terms in the order n = 1..8, and the inner loop vectorises.
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        const double a = amplitudes[n];
+        const double b = amplitudes[HarmonicCount + n];
+        const double* s = sinTable[n - 1];
+        const double* c = cosTable[n - 1];
+        for (int i = 0; i < SampleCount; ++i) sums[i] += Term(s[i], c[i], a, b);
+    }
+    for (int i = 0; i < SampleCount; ++i) samples[i] = Saturate(RoundHalfEven(sums[i]));
+}
+
+int16_t ReferenceSample(const TAmplitudes& amplitudes, int32_t frequency, int i) {
+    const double theta = Theta(frequency, i);
+    double s = 0.0;
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        s = s + Term(std::sin(n * theta), std::cos(n * theta), amplitudes[n],
+                     amplitudes[HarmonicCount + n]);
+    }
+    return Saturate(RoundHalfEven(s));
+}
+
+void SynthesizeAndPlay() {
+    // No image: not prepared (allocation failed) or already released at close.
+    if (WaveBuffer == nullptr) return;
+
+    static std::array<int16_t, SampleCount> samples;
+    ComputeSamples(Amplitudes, Frequency, samples);
+
+    uint8_t bytes[SampleCount * 2];
+    for (int i = 0; i < SampleCount; ++i) {
+        const auto v = static_cast<uint16_t>(samples[i]);
+        bytes[2 * i] = static_cast<uint8_t>(v);
+        bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    SoundService& service = CurrentSoundService();
+    service.BeginRewrite();
+    std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);
+    service.EndRewrite();
+
+    if (!Playing) Playing = service.Start(WaveBuffer);
+}
+
+void StopSound() {
+    CurrentSoundService().Stop();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "Setting.h"
+#include "WaveBuffer.h"
+
+// Computes the samples of one buffer for these amplitudes and this frequency,
+// without touching the wave image or the sound. Each sample is the rounded
+// harmonic sum, saturated to -32768..32767. Keeps the sines and cosines of the
+// last frequency it was asked for, so repeated calls at one frequency are cheap.
+// User-interface thread only.
+void ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
+                    std::array<int16_t, SampleCount>& samples);
+
+// The same sum evaluated term by term with no table, for checking the above.
+int16_t ReferenceSample(const TAmplitudes& amplitudes, int32_t frequency, int i);
