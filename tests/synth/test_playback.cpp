@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SoundService.h"
+#include "Synthesis.h"
+
+namespace {
+
+// Records every call the synthesis makes of the sound service.
+class RecordingService final : public SoundService {
+public:
+    std::vector<std::string> calls;
+    bool accept = true;
+    std::vector<uint8_t> startedImage;
+    bool bufferAliveAtStop = false;
+    int openRewrites = 0;
+
+    bool Start(const uint8_t* image) override {
+        calls.push_back(accept ? "start" : "refused start");
+        if (image != nullptr) startedImage.assign(image, image + ImageSize);
+        return accept;
+    }
+    void Stop() override {
+        calls.push_back("stop");
+        bufferAliveAtStop = WaveBuffer != nullptr;
+    }
+    void BeginRewrite() override {
+        ++openRewrites;
+        calls.push_back("rewrite");
+    }
+    void EndRewrite() override { --openRewrites; }
+};
+
+// The sequence the window's handlers make of the core: check box ticked,
+// unticked, a setting changed while playing, the window closed.
+void Check() {
+    SynthesizeAndPlay();
+}
+void Uncheck() {
+    StopSound();
+    Playing = false;
+}
+void ChangeSetting(int tag, int position) {
+    SetAmplitude(tag, position);
+    if (Playing) SynthesizeAndPlay();
+}
+void Close() {
+    if (Playing) StopSound();
+    ReleaseWaveBuffer();
+}
+
+class Playback : public ::testing::Test {
+protected:
+    RecordingService service;
+    void SetUp() override {
+        SetSoundService(&service);
+        Playing = false;
+        Amplitudes = TAmplitudes{};
+        Frequency = 440;
+        ASSERT_TRUE(PrepareWaveBuffer());
+    }
+    void TearDown() override {
+        ReleaseWaveBuffer();
+        SetSoundService(nullptr);
+        Playing = false;
+        Amplitudes = TAmplitudes{};
+    }
+    using Calls = std::vector<std::string>;
+};
+
+}  // namespace
+
+TEST_F(Playback, CheckUncheckCheck) {
+    Check();
+    EXPECT_TRUE(Playing);
+    ChangeSetting(1, 0);
+    Uncheck();
+    EXPECT_FALSE(Playing);
+    Check();
+    EXPECT_TRUE(Playing);
+    EXPECT_EQ(service.calls, (Calls{"rewrite", "start", "rewrite", "stop", "rewrite", "start"}));
+    EXPECT_EQ(service.openRewrites, 0);
+}
+
+TEST_F(Playback, StartHandsOverTheImageWithTheSamplesAlreadyWritten) {
+    Amplitudes[1] = 2.0;
+    Amplitudes[3] = 0.6;
+    Check();
+    std::array<int16_t, SampleCount> expected{};
+    ComputeSamples(Amplitudes, Frequency, expected);
+    ASSERT_EQ(service.startedImage.size(), size_t(ImageSize));
+    for (int i = 0; i < SampleCount; ++i) {
+        const auto* p = &service.startedImage[HeaderSize + 2 * i];
+        ASSERT_EQ(int16_t(p[0] | p[1] << 8), expected[i]) << i;
+    }
+}
+
+TEST_F(Playback, ChangeWhilePlayingRewritesWithoutRestart) {
+    Check();
+    service.calls.clear();
+    for (int p = 0; p <= 100; p += 10) ChangeSetting(5, p);
+    EXPECT_EQ(service.calls, Calls(11, "rewrite"));
+}
+
+TEST_F(Playback, ChangeWhileSilentDoesNoSoundWork) {
+    ChangeSetting(2, 40);
+    EXPECT_TRUE(service.calls.empty());
+}
+
+TEST_F(Playback, RefusedStartStaysSilentAndTheNextCheckTriesAgain) {
+    service.accept = false;
+    Check();
+    EXPECT_FALSE(Playing);
+    ChangeSetting(1, 0);  // not playing: nothing is synthesized
+    service.accept = true;
+    Uncheck();
+    Check();
+    EXPECT_TRUE(Playing);
+    EXPECT_EQ(service.calls, (Calls{"rewrite", "refused start", "stop", "rewrite", "start"}));
+}
+
+TEST_F(Playback, CloseWhilePlayingStopsBeforeRelease) {
+    Check();
+    Close();
+    EXPECT_TRUE(service.bufferAliveAtStop);
+    EXPECT_EQ(WaveBuffer, nullptr);
+    EXPECT_EQ(service.calls.back(), "stop");
+}
+
+TEST_F(Playback, NothingUsesTheImageAfterRelease) {
+    Check();
+    Close();
+    service.calls.clear();
+    // A cancelled shutdown can ask the close again and deliver more events.
+    Close();
+    ChangeSetting(3, 10);
+    Uncheck();
+    Check();
+    EXPECT_EQ(service.calls, (Calls{"stop", "stop"}));
+    EXPECT_FALSE(Playing);
+    EXPECT_EQ(WaveBuffer, nullptr);
+}
