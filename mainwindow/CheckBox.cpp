@@ -1,0 +1,5 @@
+#include "CheckBox.h"
+
+TCheckBox::TCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
+    connect(this, &QCheckBox::toggled, this, [this] { emit Click(this); });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QSlider>
+#include <QTimer>
+
+// A vertical track bar with positions Min (0, at the top) .. Max (100, at the
+// bottom), a tick every 10 positions on its left side and no selection range.
+//
+// Change stands for the desktop control's scroll notifications, so it also
+// fires when the position has not changed:
+// - arrow keys (Down/Right +1, Up/Left -1), Page Down/Page Up (+2/-2) and
+//   Home/End (to Min/Max): one notification when the thumb moves, then one
+//   end-of-track notification when the key is released;
+// - dragging the thumb: one per change of position, then two on release
+//   (thumb position, end of track);
+// - left press in the channel: moves 2 towards the pointer, one notification
+//   per move, repeating while held until the thumb reaches the pointer; one
+//   end-of-track notification on release;
+// - SetPosition: one notification if the clamped position differs.
+// The wheel does nothing. Set the position through SetPosition only: QSlider's
+// own setters do not notify. Used on the GUI thread only.
+class TTrackBar final : public QSlider {
+    Q_OBJECT
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(int Position READ Position WRITE SetPosition)
+
+public:
+    static constexpr int Min = 0;
+    static constexpr int Max = 100;
+    static constexpr int LineSize = 1;   // positions per arrow key
+    static constexpr int PageSize = 2;   // positions per page key or channel click
+    static constexpr int TickStep = 10;  // positions between ticks
+
+    explicit TTrackBar(QWidget* parent = nullptr);
+
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+
+    int Position() const { return value(); }
+    // Clamps to Min..Max; fires Change once if that moves the thumb.
+    void SetPosition(int position);
+
+signals:
+    void Change(TTrackBar* sender);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    enum class Mouse { Idle, Dragging, Paging };
+
+    void Notify() { emit Change(this); }
+    // Moves to the clamped position and notifies if the thumb moved.
+    void MoveTo(int position);
+    void PageTowardsPointer();
+    QRect ThumbRect() const;
+    int PositionAtThumbTop(int y) const;
+
+    int tag_ = 0;
+    Mouse mouse_ = Mouse::Idle;
+    int dragOffset_ = 0;  // pixels from the thumb's top to the pointer
+    int pagePointerY_ = 0;
+    int pageDirection_ = 0;  // +1 down, -1 up
+    QTimer pageTimer_;
+};

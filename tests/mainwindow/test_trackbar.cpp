@@ -1,0 +1,224 @@
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "TrackBar.h"
+
+namespace {
+
+// The thumb's rectangle for a position, from the style alone, the way QSlider
+// describes itself to its style.
+QRect ThumbRectAt(const TTrackBar& bar, int position) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.tickPosition = bar.tickPosition();
+    option.tickInterval = bar.tickInterval();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown =
+        bar.orientation() == Qt::Vertical ? !bar.invertedAppearance() : bar.invertedAppearance();
+    option.sliderPosition = position;
+    option.sliderValue = position;
+    return bar.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &bar);
+}
+
+// A track bar as the window has it, shown, recording the position at each Change.
+struct Fixture {
+    explicit Fixture(int start) {
+        bar.resize(17, 150);
+        bar.SetPosition(start);
+        bar.show();
+        QObject::connect(&bar, &TTrackBar::Change, [this](TTrackBar* sender) {
+            senders.append(sender);
+            seen.append(sender->Position());
+        });
+    }
+    TTrackBar bar;
+    QList<int> seen;
+    QList<TTrackBar*> senders;
+};
+
+}  // namespace
+
+class TestTrackBar final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void minimumAtTopWithTicksEveryTen();
+    void keyMovesThenEndsTrackOnRelease_data();
+    void keyMovesThenEndsTrackOnRelease();
+    void heldKeyEndsTrackOnlyOnFinalRelease();
+    void dragNotifiesEachMoveAndTwiceOnRelease();
+    void channelClickPagesTowardsPointer_data();
+    void channelClickPagesTowardsPointer();
+    void heldChannelPressStopsAtPointer();
+    void assignmentClampsAndFiresOnlyOnChange_data();
+    void assignmentClampsAndFiresOnlyOnChange();
+    void wheelDoesNothing();
+};
+
+void TestTrackBar::minimumAtTopWithTicksEveryTen() {
+    TTrackBar bar;
+    bar.resize(17, 150);
+    QCOMPARE(bar.orientation(), Qt::Vertical);
+    QCOMPARE(bar.minimum(), 0);
+    QCOMPARE(bar.maximum(), 100);
+    QCOMPARE(bar.Position(), 0);
+    QCOMPARE(bar.tickPosition(), QSlider::TicksLeft);
+    QCOMPARE(bar.tickInterval(), 10);
+    QVERIFY(ThumbRectAt(bar, 0).top() < ThumbRectAt(bar, 100).top());
+}
+
+void TestTrackBar::keyMovesThenEndsTrackOnRelease_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("moved");  // position after the key, -1: the thumb stays
+    QTest::newRow("Down") << int(Qt::Key_Down) << 50 << 51;
+    QTest::newRow("Right") << int(Qt::Key_Right) << 50 << 51;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 50 << 49;
+    QTest::newRow("Left") << int(Qt::Key_Left) << 50 << 49;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 50 << 52;
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << 50 << 48;
+    QTest::newRow("PageUp clamped at top") << int(Qt::Key_PageUp) << 1 << 0;
+    QTest::newRow("PageDown clamped at bottom") << int(Qt::Key_PageDown) << 99 << 100;
+    QTest::newRow("Up at top") << int(Qt::Key_Up) << 0 << -1;
+    QTest::newRow("Down at bottom") << int(Qt::Key_Down) << 100 << -1;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 50 << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << 50 << 100;
+}
+
+void TestTrackBar::keyMovesThenEndsTrackOnRelease() {
+    QFETCH(int, key);
+    QFETCH(int, start);
+    QFETCH(int, moved);
+    Fixture f(start);
+    const int end = moved < 0 ? start : moved;
+
+    QTest::keyPress(&f.bar, Qt::Key(key));
+    QCOMPARE(f.seen, moved < 0 ? QList<int>{} : QList<int>{moved});
+    QTest::keyRelease(&f.bar, Qt::Key(key));
+    QCOMPARE(f.seen.size(), moved < 0 ? 1 : 2);
+    QCOMPARE(f.seen.last(), end);
+    QCOMPARE(f.bar.Position(), end);
+    QCOMPARE(f.senders.last(), &f.bar);
+}
+
+void TestTrackBar::heldKeyEndsTrackOnlyOnFinalRelease() {
+    Fixture f(50);
+    // Auto-repeat as X11 delivers it: a release and a press per repeat.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    for (QKeyEvent* event : {&press, &repeatRelease, &repeatPress, &release})
+        QApplication::sendEvent(&f.bar, event);
+    QCOMPARE(f.seen, (QList<int>{51, 52, 52}));
+}
+
+void TestTrackBar::dragNotifiesEachMoveAndTwiceOnRelease() {
+    Fixture f(50);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.bar));
+    const QPoint grab = ThumbRectAt(f.bar, 50).center();
+
+    QTest::mousePress(&f.bar, Qt::LeftButton, {}, grab);
+    QVERIFY(f.seen.isEmpty());
+    const QPoint lower = grab + QPoint(0, 30);
+    QTest::mouseMove(&f.bar, lower);
+    const int dragged = f.bar.Position();
+    QVERIFY(dragged > 50);
+    // The thumb follows the pointer, keeping the grab offset.
+    QVERIFY(ThumbRectAt(f.bar, dragged).contains(lower));
+    QCOMPARE(f.seen, QList<int>{dragged});
+
+    QTest::mouseMove(&f.bar, grab);
+    QCOMPARE(f.bar.Position(), 50);
+    QTest::mouseMove(&f.bar, QPoint(grab.x(), -200));
+    QCOMPARE(f.bar.Position(), 0);
+    QCOMPARE(f.seen, (QList<int>{dragged, 50, 0}));
+
+    QTest::mouseRelease(&f.bar, Qt::LeftButton, {}, QPoint(grab.x(), -200));
+    QCOMPARE(f.seen, (QList<int>{dragged, 50, 0, 0, 0}));
+    QVERIFY(!f.bar.isSliderDown());
+}
+
+void TestTrackBar::channelClickPagesTowardsPointer_data() {
+    QTest::addColumn<bool>("below");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("below the thumb") << true << 52;
+    QTest::newRow("above the thumb") << false << 48;
+}
+
+void TestTrackBar::channelClickPagesTowardsPointer() {
+    QFETCH(bool, below);
+    QFETCH(int, moved);
+    Fixture f(50);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.bar));
+    const QPoint point(8, below ? f.bar.height() - 3 : 2);
+    QVERIFY(!ThumbRectAt(f.bar, 50).contains(point));
+
+    QTest::mousePress(&f.bar, Qt::LeftButton, {}, point);
+    QCOMPARE(f.seen, QList<int>{moved});
+    QTest::mouseRelease(&f.bar, Qt::LeftButton, {}, point);
+    QCOMPARE(f.seen, (QList<int>{moved, moved}));
+}
+
+void TestTrackBar::heldChannelPressStopsAtPointer() {
+    Fixture f(0);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.bar));
+    const QPoint point = ThumbRectAt(f.bar, 30).center();
+
+    QTest::mousePress(&f.bar, Qt::LeftButton, {}, point);
+    QTest::qWait(1500);  // 500 ms before repeating, then 50 ms a step: room for 20 steps
+    QTest::mouseRelease(&f.bar, Qt::LeftButton, {}, point);
+
+    const int final = f.bar.Position();
+    QVERIFY(ThumbRectAt(f.bar, final).contains(point));
+    QVERIFY2(!ThumbRectAt(f.bar, final - 2).contains(point), "went on past the first hit");
+    QList<int> expected;
+    for (int p = 2; p <= final; p += 2) expected.append(p);
+    expected.append(final);
+    QCOMPARE(f.seen, expected);
+}
+
+void TestTrackBar::assignmentClampsAndFiresOnlyOnChange_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("assigned");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("new position") << 50 << 60 << 60 << 1;
+    QTest::newRow("same position") << 50 << 50 << 50 << 0;
+    QTest::newRow("above Max") << 50 << 150 << 100 << 1;
+    QTest::newRow("below Min") << 50 << -5 << 0 << 1;
+    QTest::newRow("above Max at Max") << 100 << 150 << 100 << 0;
+    QTest::newRow("below Min at Min") << 0 << -5 << 0 << 0;
+}
+
+void TestTrackBar::assignmentClampsAndFiresOnlyOnChange() {
+    QFETCH(int, start);
+    QFETCH(int, assigned);
+    QFETCH(int, position);
+    QFETCH(int, changes);
+    Fixture f(start);
+    f.bar.SetPosition(assigned);
+    QCOMPARE(f.bar.Position(), position);
+    QCOMPARE(f.seen, QList<int>(changes, position));
+}
+
+void TestTrackBar::wheelDoesNothing() {
+    Fixture f(50);
+    const QPoint at = f.bar.rect().center();
+    QWheelEvent wheel(at, f.bar.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&f.bar, &wheel);
+    QCOMPARE(f.bar.Position(), 50);
+    QVERIFY(f.seen.isEmpty());
+}
+
+QTEST_MAIN(TestTrackBar)
+#include "test_trackbar.moc"
