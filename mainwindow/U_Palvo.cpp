@@ -1,0 +1,242 @@
+#include "U_Palvo.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+
+#include "Canvas.h"
+#include "CheckBox.h"
+#include "SpinEdit.h"
+#include "TrackBar.h"
+#include "WaveBuffer.h"
+#include "WavePlot.h"
+
+TPalvos* Palvos = nullptr;
+
+namespace {
+
+struct SliderPlace {
+    const char* name;
+    int tag;
+    int left;
+    int top;
+    int position;
+};
+
+// In tab order.
+constexpr SliderPlace SliderPlaces[] = {
+    {"Sin1", 1, 8, 28, 0},       {"Sin2", 2, 32, 28, 100},    {"Sin3", 3, 56, 28, 70},
+    {"Sin4", 4, 80, 28, 100},    {"Sin5", 5, 104, 28, 78},    {"Sin6", 6, 128, 28, 100},
+    {"Cos1", 9, 8, 208, 100},    {"Cos2", 10, 32, 208, 100},  {"Cos3", 11, 56, 208, 100},
+    {"Cos4", 12, 80, 208, 100},  {"Cos5", 13, 104, 208, 100}, {"Cos6", 14, 128, 208, 100},
+    {"Sin7", 7, 152, 28, 79},    {"Sin8", 8, 176, 28, 100},   {"Cos7", 15, 152, 208, 100},
+    {"Cos8", 16, 173, 208, 100},
+};
+
+struct LabelPlace {
+    const char* name;
+    int left;
+    int top;
+    const char* caption;
+};
+
+constexpr LabelPlace LabelPlaces[] = {
+    {"label0", 16, 178, "F"},
+    {"Label1", 40, 178, "2F"},
+    {"Label2", 64, 178, "3F"},
+    {"Label3", 88, 178, "4F"},
+    {"Label4", 112, 178, "5F"},
+    {"Label5", 136, 178, "6F"},
+    {"Label14", 160, 178, "7F"},
+    {"Label15", 184, 178, "8F"},
+    {"Label12", 56, 192, "Amplitude Sin(N x F)"},
+    {"Label6", 16, 356, "F"},
+    {"Label7", 40, 356, "2F"},
+    {"Label8", 64, 356, "3F"},
+    {"Label9", 88, 356, "4F"},
+    {"Label10", 112, 356, "5F"},
+    {"Label11", 136, 356, "6F"},
+    {"Label17", 160, 356, "7F"},
+    {"Label16", 178, 356, "8F"},
+    {"Label13", 56, 370, "Amplitude Cos(N x F)"},
+};
+
+constexpr QRect OuterRect(215, 154, 611, 512);
+const QColor Silver(192, 192, 192);
+
+}  // namespace
+
+TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
+    setObjectName("Palvos");
+    setWindowTitle("Palvos");
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Silver);
+    palette.setColor(QPalette::Button, Silver);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "Arial"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    setFont(font);
+    // Without a frame the whole outer rectangle is client area; with one,
+    // showEvent shrinks the client so that the frame keeps the outer size.
+    move(OuterRect.topLeft());
+    resize(OuterRect.size());
+
+    BuildPanel();
+    BuildSliders();
+    cbEntendre = new TCheckBox("Entendre", Panel1);
+    cbEntendre->setObjectName("cbEntendre");
+    cbEntendre->setGeometry(8, 4, 73, 17);
+    connect(cbEntendre, &TCheckBox::Click, this, &TPalvos::cbEntendreClick);
+
+    Freq = new TSpinEdit(Panel1);
+    Freq->setObjectName("Freq");
+    Freq->setGeometry(144, 2, 57, 22);
+    Freq->SetMinValue(20);
+    Freq->SetMaxValue(20000);
+    Freq->SetValue(440);
+    connect(Freq, &TSpinEdit::Change, this, &TPalvos::FreqChange);
+
+    SetTabOrder();
+    FormCreate();
+}
+
+TPalvos::~TPalvos() {
+    if (Palvos == this) Palvos = nullptr;
+}
+
+void TPalvos::BuildPanel() {
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
+    for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, l.caption);
+    QLabel* freqLabel = AddLabel("Label20", 110, 7, "Freq.");
+    freqLabel->setFixedWidth(24);
+    freqLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QLabel* TPalvos::AddLabel(const char* name, int left, int top, const QString& caption) {
+    auto* label = new QLabel(caption, Panel1);
+    label->setObjectName(name);
+    label->adjustSize();
+    label->setGeometry(left, top, label->width(), 13);
+    return label;
+}
+
+void TPalvos::BuildSliders() {
+    for (const SliderPlace& s : SliderPlaces) {
+        auto* bar = new TTrackBar(Panel1);
+        bar->setObjectName(s.name);
+        bar->SetTag(s.tag);
+        bar->setGeometry(s.left, s.top, 17, 150);
+        bar->SetPosition(s.position);
+        const bool isSin = s.tag <= HarmonicCount;
+        const int n = isSin ? s.tag : s.tag - HarmonicCount;
+        const QString kind = isSin ? "Sin" : "Cos";
+        const QString multiple = n == 1 ? QString("F") : QString("%1 x F").arg(n);
+        bar->setAccessibleName(QString("Amplitude %1(%2)").arg(kind, multiple));
+        bar->setAccessibleDescription(
+            QString("Amplitude of the %1 component of harmonic %2, 0 to 2; top is 2")
+                .arg(isSin ? "sine" : "cosine")
+                .arg(n));
+        (isSin ? Sin : Cos)[n] = bar;
+        connect(bar, &TTrackBar::Change, this, &TPalvos::AmplitudeChange);
+    }
+}
+
+void TPalvos::SetTabOrder() {
+    QWidget* previous = nullptr;
+    for (const SliderPlace& s : SliderPlaces) {
+        QWidget* bar = Panel1->findChild<TTrackBar*>(s.name);
+        if (previous != nullptr) setTabOrder(previous, bar);
+        previous = bar;
+    }
+    setTabOrder(previous, cbEntendre);
+    setTabOrder(cbEntendre, Freq);
+}
+
+void TPalvos::FormCreate() {
+    Playing = false;
+    Restoring = false;
+    PrepareWaveBuffer();
+    std::array<int, HarmonicCount> sinPositions{};
+    std::array<int, HarmonicCount> cosPositions{};
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        const QChar digit(48 + n);
+        sinPositions[n - 1] = findChild<TTrackBar*>(QString("Sin") + digit)->Position();
+        cosPositions[n - 1] = findChild<TTrackBar*>(QString("Cos") + digit)->Position();
+    }
+    LoadAmplitudes(sinPositions, cosPositions);
+}
+
+void TPalvos::AmplitudeChange(TTrackBar* sender) {
+    if (Restoring) return;
+    SetAmplitude(sender->Tag(), sender->Position());
+    repaint();
+    if (Playing) SynthesizeAndPlay();
+}
+
+void TPalvos::FreqChange(TSpinEdit* sender) {
+    Frequency = sender->Value();
+    if (Playing) SynthesizeAndPlay();
+}
+
+void TPalvos::cbEntendreClick(TCheckBox* sender) {
+    if (sender->Checked()) {
+        SynthesizeAndPlay();
+    } else {
+        StopSound();
+        Playing = false;
+    }
+}
+
+void TPalvos::FormCloseQuery(bool& canClose) {
+    if (Playing) StopSound();
+    ReleaseWaveBuffer();
+    canClose = true;
+}
+
+void TPalvos::FormResize() {
+    repaint();
+}
+
+void TPalvos::Paint() {
+    QPainter painter(this);
+    TCanvas canvas(painter);
+    TPlotGeometry g;
+    g.W = width();
+    g.H = height();
+    g.P = Panel1->width();
+    g.Hw = frameGeometry().height();
+    DrawWave(canvas, Amplitudes, g);
+}
+
+void TPalvos::paintEvent(QPaintEvent*) {
+    Paint();
+}
+
+void TPalvos::resizeEvent(QResizeEvent*) {
+    // Panel1 stays at the right edge, 207 wide, as tall as the client area.
+    Panel1->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
+    FormResize();
+}
+
+void TPalvos::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
+}
+
+void TPalvos::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (framed_) return;
+    framed_ = true;
+    const QRect frame = frameGeometry();
+    const QSize extra = frame.size() - size();
+    if (!extra.isEmpty()) resize(OuterRect.size() - extra);
+}

@@ -1,0 +1,247 @@
+#include <QLabel>
+#include <QtTest>
+
+#include "CheckBox.h"
+#include "PaintCounter.h"
+#include "RecordingSound.h"
+#include "SpinEdit.h"
+#include "TrackBar.h"
+#include "U_Palvo.h"
+#include "WaveBuffer.h"
+
+// The window as the user meets it, with a sound service that only records.
+class TestWindow final : public QObject {
+    Q_OBJECT
+
+    RecordingSound sound;
+    TPalvos* window = nullptr;
+    PaintCounter* paints = nullptr;
+
+    TTrackBar* Slider(const char* name) { return window->findChild<TTrackBar*>(name); }
+
+private slots:
+    void init() {
+        SetSoundService(&sound);
+        sound.calls.clear();
+        sound.accept = true;
+        Amplitudes = TAmplitudes{};
+        Frequency = 440;
+        window = new TPalvos;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        paints = new PaintCounter(window);
+    }
+    void cleanup() {
+        window->close();
+        delete paints;
+        delete window;
+        SetSoundService(nullptr);
+        Playing = false;
+    }
+
+    void startupLoadsTheSlidersAndMakesNoSound() {
+        QVERIFY(sound.calls.isEmpty());
+        QVERIFY(!Playing);
+        QVERIFY(!window->cbEntendre->Checked());
+        const double sines[] = {2.0, 0.0, 0.6, 0.0, 0.44, 0.0, 0.42, 0.0};
+        for (int n = 1; n <= 8; ++n) {
+            QCOMPARE(Amplitudes[n], sines[n - 1]);
+            QCOMPARE(Amplitudes[8 + n], 0.0);
+        }
+        QCOMPARE(Frequency, 440);
+        QCOMPARE(window->Freq->Value(), 440);
+        QVERIFY(WaveBuffer != nullptr);
+    }
+
+    void slidersByNameTagPlaceAndPosition_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<int>("position");
+        const int sinLeft[] = {8, 32, 56, 80, 104, 128, 152, 176};
+        const int cosLeft[] = {8, 32, 56, 80, 104, 128, 152, 173};
+        const int sinPos[] = {0, 100, 70, 100, 78, 100, 79, 100};
+        for (int n = 1; n <= 8; ++n) {
+            QTest::addRow("Sin%d", n) << QString("Sin%1").arg(n) << n
+                                      << QRect(sinLeft[n - 1], 28, 17, 150) << sinPos[n - 1];
+            QTest::addRow("Cos%d", n)
+                << QString("Cos%1").arg(n) << 8 + n << QRect(cosLeft[n - 1], 208, 17, 150) << 100;
+        }
+    }
+    void slidersByNameTagPlaceAndPosition() {
+        QFETCH(QString, name);
+        QFETCH(int, tag);
+        QFETCH(QRect, bounds);
+        QFETCH(int, position);
+        auto* bar = window->Panel1->findChild<TTrackBar*>(name);
+        QVERIFY(bar);
+        QCOMPARE(bar->Tag(), tag);
+        QCOMPARE(bar->geometry(), bounds);
+        QCOMPARE(bar->Position(), position);
+        QCOMPARE(bar->orientation(), Qt::Vertical);
+        QVERIFY(bar->accessibleName().startsWith(tag <= 8 ? "Amplitude Sin(" : "Amplitude Cos("));
+    }
+
+    void captions_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("place");
+        QTest::addColumn<QString>("caption");
+        const char* upper[] = {"label0", "Label1", "Label2",  "Label3",
+                               "Label4", "Label5", "Label14", "Label15"};
+        const char* lower[] = {"Label6",  "Label7",  "Label8",  "Label9",
+                               "Label10", "Label11", "Label17", "Label16"};
+        const char* multiples[] = {"F", "2F", "3F", "4F", "5F", "6F", "7F", "8F"};
+        for (int k = 0; k < 8; ++k) {
+            QTest::newRow(upper[k]) << upper[k] << QPoint(16 + 24 * k, 178) << multiples[k];
+            QTest::newRow(lower[k])
+                << lower[k] << QPoint(k == 7 ? 178 : 16 + 24 * k, 356) << multiples[k];
+        }
+        QTest::newRow("Label12") << "Label12" << QPoint(56, 192) << "Amplitude Sin(N x F)";
+        QTest::newRow("Label13") << "Label13" << QPoint(56, 370) << "Amplitude Cos(N x F)";
+        QTest::newRow("Label20") << "Label20" << QPoint(110, 7) << "Freq.";
+    }
+    void captions() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, place);
+        QFETCH(QString, caption);
+        auto* label = window->Panel1->findChild<QLabel*>(name);
+        QVERIFY(label);
+        QCOMPARE(label->text(), caption);
+        QCOMPARE(label->pos(), place);
+        QCOMPARE(label->height(), 13);
+    }
+
+    void windowAndOtherControls() {
+        QCOMPARE(window->windowTitle(), QString("Palvos"));
+        QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
+        QCOMPARE(window->frameGeometry(), QRect(215, 154, 611, 512));  // no frame offscreen
+        QCOMPARE(window->cbEntendre->text(), QString("Entendre"));
+        QCOMPARE(window->cbEntendre->geometry(), QRect(8, 4, 73, 17));
+        QCOMPARE(window->Freq->geometry(), QRect(144, 2, 57, 22));
+        QCOMPARE(window->Freq->MinValue(), 20);
+        QCOMPARE(window->Freq->MaxValue(), 20000);
+        QCOMPARE(window->findChild<QLabel*>("Label20")->width(), 24);
+    }
+
+    void tabOrderFollowsTheForm() {
+        const QStringList order = {"Sin1", "Sin2", "Sin3", "Sin4", "Sin5",      "Sin6",
+                                   "Cos1", "Cos2", "Cos3", "Cos4", "Cos5",      "Cos6",
+                                   "Sin7", "Sin8", "Cos7", "Cos8", "cbEntendre"};
+        QWidget* w = Slider("Sin1");
+        for (int k = 1; k < order.size(); ++k) {
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus || !w->isVisible()) w = w->nextInFocusChain();
+            QCOMPARE(w->objectName(), order[k]);
+        }
+        // The frequency box (or its text field) comes after the listen box.
+        w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
+        QVERIFY(w == window->Freq || window->Freq->isAncestorOf(w));
+    }
+
+    void panelStaysAtTheRightEdge_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("design") << QSize(603, 485);
+        QTest::newRow("wide") << QSize(1000, 300);
+        QTest::newRow("narrower than the panel") << QSize(150, 200);
+    }
+    void panelStaysAtTheRightEdge() {
+        QFETCH(QSize, client);
+        window->resize(client);
+        QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, 0, 207, client.height()));
+        QVERIFY(paints->count >= 1);  // a resize repaints
+    }
+
+    void sliderMoveWhileSilentRedrawsOnly() {
+        Slider("Sin2")->SetPosition(50);
+        QCOMPARE(Amplitudes[2], 1.0);
+        QCOMPARE(paints->count, 1);
+        QVERIFY(sound.calls.isEmpty());
+    }
+
+    void sliderMoveWhilePlayingRewrites() {
+        window->cbEntendre->SetChecked(true);
+        QCOMPARE(sound.calls, QStringList({"rewrite", "start"}));
+        sound.calls.clear();
+        Slider("Cos8")->SetPosition(0);
+        QCOMPARE(Amplitudes[16], 2.0);
+        QCOMPARE(paints->count, 1);
+        QCOMPARE(sound.calls, QStringList({"rewrite"}));
+    }
+
+    void keyMoveRunsTheHandlerAgainWhenTheKeyIsReleased() {
+        window->cbEntendre->SetChecked(true);
+        sound.calls.clear();
+        QTest::keyClick(Slider("Sin3"), Qt::Key_Down);
+        QCOMPARE(Slider("Sin3")->Position(), 71);
+        QCOMPARE(Amplitudes[3], 0.58);
+        // The move, then the end-of-track notification at the same position.
+        QCOMPARE(sound.calls, QStringList({"rewrite", "rewrite"}));
+        QCOMPARE(paints->count, 2);
+    }
+
+    void frequencyChangeRedrawsNothing() {
+        window->Freq->SetValue(880);
+        QCOMPARE(Frequency, 880);
+        QCOMPARE(paints->count, 0);
+        QVERIFY(sound.calls.isEmpty());
+        window->cbEntendre->SetChecked(true);
+        sound.calls.clear();
+        window->Freq->SetValue(220);
+        QCOMPARE(sound.calls, QStringList({"rewrite"}));
+        QCOMPARE(paints->count, 0);
+    }
+
+    void typedFrequencyIsTakenUnclampedUntilTheBoxIsLeft() {
+        window->Freq->SetText("5");
+        QCOMPARE(Frequency, 5);
+        window->Freq->SetText("");
+        QCOMPARE(Frequency, 20);
+        window->Freq->SetText("-");
+        QCOMPARE(Frequency, 20);
+        window->Freq->SetText("5");
+        window->Freq->setFocus();
+        window->cbEntendre->setFocus();  // leaving the box clamps its text
+        QCOMPARE(window->Freq->Text(), QString("20"));
+        QCOMPARE(Frequency, 20);
+    }
+
+    void listenBoxStartsAndStops() {
+        QTest::mouseClick(window->cbEntendre, Qt::LeftButton, {},
+                          QPoint(8, window->cbEntendre->height() / 2));
+        QVERIFY(window->cbEntendre->Checked());
+        QVERIFY(Playing);
+        QTest::mouseClick(window->cbEntendre, Qt::LeftButton, {},
+                          QPoint(8, window->cbEntendre->height() / 2));
+        QVERIFY(!Playing);
+        QCOMPARE(sound.calls, QStringList({"rewrite", "start", "stop"}));
+    }
+
+    void refusedStartLeavesTheBoxTickedAndSilent() {
+        sound.accept = false;
+        window->cbEntendre->SetChecked(true);
+        QVERIFY(window->cbEntendre->Checked());
+        QVERIFY(!Playing);
+        Slider("Sin1")->SetPosition(30);  // not playing: nothing is synthesized
+        QCOMPARE(sound.calls, QStringList({"rewrite", "refused start"}));
+    }
+
+    void closeWhilePlayingStopsFirstAndASecondQueryUsesNothing() {
+        window->cbEntendre->SetChecked(true);
+        sound.calls.clear();
+        bool canClose = false;
+        window->FormCloseQuery(canClose);
+        QVERIFY(canClose);
+        QCOMPARE(sound.calls, QStringList({"stop"}));
+        QCOMPARE(WaveBuffer, nullptr);
+        // A cancelled shutdown: asked again, then more events arrive.
+        window->FormCloseQuery(canClose);
+        Slider("Sin1")->SetPosition(10);
+        window->Freq->SetValue(1000);
+        QCOMPARE(sound.calls, QStringList({"stop", "stop"}));
+        QVERIFY(window->close());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
