@@ -349,19 +349,23 @@ void TestSpinEdit::heldArrowButtonRepeats() {
     QTest::mousePress(f.up, Qt::LeftButton);
     QTest::qWait(650);  // repeats at 400, 500 and 600 ms
     QTest::mouseRelease(f.up, Qt::LeftButton);
-    QCOMPARE(f.spin->Text(), QStringLiteral("444"));
-    QCOMPARE(changes.count(), 4);
+    // A loaded machine may fire the 600 ms repeat after the release; never early.
+    QVERIFY2(changes.count() == 4 || changes.count() == 3,
+             qPrintable(QString::number(changes.count())));
+    QCOMPARE(f.spin->Value(), 440 + changes.count());
 }
 
 void TestSpinEdit::heldArrowButtonStopsWhenPointerLeaves() {
     Fixture f;
     QVERIFY(f.Show());
+    QSignalSpy changes(f.spin, &TSpinEdit::Change);
     QTest::mousePress(f.down, Qt::LeftButton);
-    QTest::qWait(450);  // one repeat, at 400 ms
+    QVERIFY(changes.wait(1000));  // the first repeat, at 400 ms
     QTest::mouseMove(f.down, QPoint(-20, -20));
     QTest::qWait(300);
     QTest::mouseRelease(f.down, Qt::LeftButton, {}, QPoint(-20, -20));
     QCOMPARE(f.spin->Text(), QStringLiteral("439"));
+    QCOMPARE(changes.count(), 1);
 }
 
 QTEST_MAIN(TestSpinEdit)

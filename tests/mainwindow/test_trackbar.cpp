@@ -174,7 +174,9 @@ void TestTrackBar::heldChannelPressStopsAtPointer() {
     const QPoint point = ThumbRectAt(f.bar, 30).center();
 
     QTest::mousePress(&f.bar, Qt::LeftButton, {}, point);
-    QTest::qWait(1500);  // 500 ms before repeating, then 50 ms a step: room for 20 steps
+    // 500 ms before repeating, then a step every 50 ms; then time for more steps.
+    QTRY_VERIFY(ThumbRectAt(f.bar, f.bar.Position()).contains(point));
+    QTest::qWait(300);
     QTest::mouseRelease(&f.bar, Qt::LeftButton, {}, point);
 
     const int final = f.bar.Position();
