@@ -29,12 +29,21 @@ QVector<QPoint> TCanvas::LinePixels(QPoint from, QPoint to) {
     return pixels;
 }
 
+void TCanvas::SetPenColor(const QColor& color) {
+    if (color == color_) return;
+    Flush();
+    color_ = color;
+}
+
 void TCanvas::LineTo(int x, int y) {
     const QPoint to(x, y);
-    const QVector<QPoint> pixels = LinePixels(pen_, to);
-    if (!pixels.isEmpty()) {
-        painter_.setPen(QPen(color_, 0));
-        painter_.drawPoints(pixels.constData(), static_cast<int>(pixels.size()));
-    }
+    pending_ += LinePixels(pen_, to);
     pen_ = to;
+}
+
+void TCanvas::Flush() {
+    if (pending_.isEmpty()) return;
+    painter_.setPen(QPen(color_, 0));
+    painter_.drawPoints(pending_.constData(), static_cast<int>(pending_.size()));
+    pending_.clear();
 }

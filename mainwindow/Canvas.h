@@ -9,11 +9,15 @@ class QPainter;
 // A drawing surface with a pen position: MoveTo, then LineTo draws from the
 // pen to the new point, leaving out that last point, and moves the pen there.
 // Lines are 1 pixel wide, solid, not antialiased; the painter clips them.
+// Pixels are handed to the painter in batches: at a colour change and at the end.
 class TCanvas final {
 public:
     explicit TCanvas(QPainter& painter) : painter_(painter) {}
+    ~TCanvas() { Flush(); }
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
 
-    void SetPenColor(const QColor& color) { color_ = color; }
+    void SetPenColor(const QColor& color);
     void MoveTo(int x, int y) { pen_ = QPoint(x, y); }
     void LineTo(int x, int y);
 
@@ -21,7 +25,10 @@ public:
     static QVector<QPoint> LinePixels(QPoint from, QPoint to);
 
 private:
+    void Flush();
+
     QPainter& painter_;
+    QVector<QPoint> pending_;  // pixels in color_ not yet handed to the painter
     QColor color_ = Qt::black;
     QPoint pen_;
 };

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 #include "Canvas.h"
 #include "CheckBox.h"
@@ -115,8 +116,11 @@ void TPalvos::BuildPanel() {
     Panel1->setLineWidth(1);
     Panel1->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
     for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, l.caption);
+    // Right-justified against the frequency box: a font wider than the
+    // design's grows the label to the left instead of clipping "Freq.".
     QLabel* freqLabel = AddLabel("Label20", 110, 7, "Freq.");
-    freqLabel->setFixedWidth(24);
+    const int width = std::max(24, freqLabel->sizeHint().width());
+    freqLabel->setGeometry(110 + 24 - width, 7, width, 13);
     freqLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -177,7 +181,7 @@ void TPalvos::FormCreate() {
 void TPalvos::AmplitudeChange(TTrackBar* sender) {
     if (Restoring) return;
     SetAmplitude(sender->Tag(), sender->Position());
-    repaint();
+    RepaintWave();
     if (Playing) SynthesizeAndPlay();
 }
 
@@ -203,6 +207,11 @@ void TPalvos::FormCloseQuery(bool& canClose) {
 
 void TPalvos::FormResize() {
     repaint();
+}
+
+void TPalvos::RepaintWave() {
+    // Only the wave changes; the panel and its controls would look the same.
+    repaint(0, 0, std::max(0, width() - Panel1->width()), height());
 }
 
 void TPalvos::Paint() {

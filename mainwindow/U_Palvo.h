@@ -39,6 +39,9 @@ public:
     void FormResize();
     void Paint();
 
+    // Repaints the drawing area at once.
+    void RepaintWave();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Canvas.h"
+#include "VectorState.h"
 
 int CurveY(const TAmplitudes& amplitudes, int cy, double phi) {
     // Each harmonic is scaled by cy ÷ 8 before it is added to the running sum.
@@ -22,6 +23,7 @@ QVector<QPoint> CurveVertices(const TAmplitudes& amplitudes, const TPlotGeometry
     // With cx = 0 the phase would divide by zero: no curve.
     if (N < 0 || cx == 0) return vertices;
     const int cy = g.cy();
+    ClearUpperVectorState();
     vertices.reserve(N + 2);
     vertices.append(QPoint(0, CurveY(amplitudes, cy, -6.283185307179586)));
     for (int x = 0; x <= N; ++x) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "SoundService.h"
+#include "VectorState.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ double Term(double sinValue, double cosValue, double sinAmp, double cosAmp) {
 
 void ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
                     std::array<int16_t, SampleCount>& samples) {
+    ClearUpperVectorState();
     if (tableFrequency != frequency) FillTables(frequency);
     static double sums[SampleCount];
     std::fill(std::begin(sums), std::end(sums), 0.0);

@@ -19,6 +19,12 @@ class TestWindow final : public QObject {
 
     TTrackBar* Slider(const char* name) { return window->findChild<TTrackBar*>(name); }
 
+    // The wave left of the panel was repainted, before control came back.
+    bool WaveRepainted() const {
+        const QRect area(0, 0, window->width() - 207, window->height());
+        return paints->painted.contains(area);
+    }
+
 private slots:
     void init() {
         SetSoundService(&sound);
@@ -98,7 +104,6 @@ private slots:
         }
         QTest::newRow("Label12") << "Label12" << QPoint(56, 192) << "Amplitude Sin(N x F)";
         QTest::newRow("Label13") << "Label13" << QPoint(56, 370) << "Amplitude Cos(N x F)";
-        QTest::newRow("Label20") << "Label20" << QPoint(110, 7) << "Freq.";
     }
     void captions() {
         QFETCH(QString, name);
@@ -120,7 +125,11 @@ private slots:
         QCOMPARE(window->Freq->geometry(), QRect(144, 2, 57, 22));
         QCOMPARE(window->Freq->MinValue(), 20);
         QCOMPARE(window->Freq->MaxValue(), 20000);
-        QCOMPARE(window->findChild<QLabel*>("Label20")->width(), 24);
+        const QLabel* freqLabel = window->findChild<QLabel*>("Label20");
+        QCOMPARE(freqLabel->text(), QString("Freq."));
+        QCOMPARE(freqLabel->geometry().right() + 1, 110 + 24);  // right-justified
+        QVERIFY(freqLabel->width() >= 24);
+        QVERIFY(freqLabel->width() >= freqLabel->sizeHint().width());
     }
 
     void tabOrderFollowsTheForm() {
@@ -155,7 +164,7 @@ private slots:
     void sliderMoveWhileSilentRedrawsOnly() {
         Slider("Sin2")->SetPosition(50);
         QCOMPARE(Amplitudes[2], 1.0);
-        QCOMPARE(paints->count, 1);
+        QVERIFY(WaveRepainted());
         QVERIFY(sound.calls.isEmpty());
     }
 
@@ -165,8 +174,19 @@ private slots:
         sound.calls.clear();
         Slider("Cos8")->SetPosition(0);
         QCOMPARE(Amplitudes[16], 2.0);
-        QCOMPARE(paints->count, 1);
+        QVERIFY(WaveRepainted());
         QCOMPARE(sound.calls, QStringList({"rewrite"}));
+    }
+
+    void sliderMoveDuringARestoreIsQuiet() {
+        window->cbEntendre->SetChecked(true);
+        sound.calls.clear();
+        Restoring = true;
+        Slider("Sin4")->SetPosition(0);
+        Restoring = false;
+        QCOMPARE(Amplitudes[4], 0.0);
+        QCOMPARE(paints->count, 0);
+        QVERIFY(sound.calls.isEmpty());
     }
 
     void keyMoveRunsTheHandlerAgainWhenTheKeyIsReleased() {
@@ -177,7 +197,7 @@ private slots:
         QCOMPARE(Amplitudes[3], 0.58);
         // The move, then the end-of-track notification at the same position.
         QCOMPARE(sound.calls, QStringList({"rewrite", "rewrite"}));
-        QCOMPARE(paints->count, 2);
+        QVERIFY(WaveRepainted());
     }
 
     void frequencyChangeRedrawsNothing() {
