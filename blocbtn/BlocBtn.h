@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "SpeedButton.h"
+
+class QResizeEvent;
+
+// The button block (Parts 3.1 and 3.2): a widget standing in for the
+// platform's windowed control that creates and owns a row or column of
+// BtnNumber speed buttons captioned with consecutive characters, makes them
+// behave together in one of four down modes and reports every click through
+// OnClick, with the index of the clicked button in BtnIndex.
+//
+// Every published property acts as soon as it is assigned. The block draws
+// nothing of its own: around and between its buttons its parent shows through.
+//
+// Size changes: SetBounds is the one place where the block's bounds are set by
+// code; the block's own setGeometry and resize go through it. A change of size
+// runs ArrangeButtons at once, shown or not; a move alone lays nothing out. A
+// size given by a parent layout (or by any QWidget* caller) arrives as a
+// resize event, which arranges the buttons too. Qt defers the resize events of
+// hidden widgets, so a hidden block sized through a QWidget* pointer has its
+// buttons placed when it is shown.
+class TBlocBtn : public QWidget {
+    Q_OBJECT
+    // The published properties, in the order of Part 3.1 (the order in which
+    // stored values are written and read back). Ctl3D and TabOrder have no Qt
+    // meaning and are left out; TabStop maps onto the focus policy and Visible
+    // onto the widget's own shown/hidden state.
+    Q_PROPERTY(int BtnNumber READ BtnNumber WRITE SetBtnNumber)
+    Q_PROPERTY(TAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(bool Autosize READ Autosize WRITE SetAutosize)
+    Q_PROPERTY(TBlocDir BlocDirection READ BlocDirection WRITE SetBlocDirection)
+    Q_PROPERTY(quint16 BordVertical READ BordVertical WRITE SetBordVertical)
+    Q_PROPERTY(quint16 BordHorizontal READ BordHorizontal WRITE SetBordHorizontal)
+    Q_PROPERTY(int BtnIndex READ BtnIndex WRITE SetBtnIndex)
+    Q_PROPERTY(int BtnSpacing READ BtnSpacing WRITE SetBtnSpacing)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(TDownMode BtnDownMode READ BtnDownMode WRITE SetBtnDownMode)
+    Q_PROPERTY(char FirstChar READ FirstChar WRITE SetFirstChar)
+    Q_PROPERTY(bool SendBtn READ SendBtn WRITE SetSendBtn)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE SetTabStop)
+    Q_PROPERTY(bool Visible READ Visible WRITE setVisible)
+
+public:
+    enum TBlocDir : std::uint8_t { bdHorizontal = 0, bdVertical = 1 };
+    Q_ENUM(TBlocDir)
+    enum TDownMode : std::uint8_t { dmNone = 0, dmOneMax = 1, dmAlwaysOne = 2, dmMulti = 3 };
+    Q_ENUM(TDownMode)
+    // The platform's alignment, reduced to what the block stores: a value
+    // other than alNone clears Autosize and selects ArrangeButtons as Layout;
+    // aligning the block inside its parent is the container's business.
+    enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+    Q_ENUM(TAlign)
+
+    explicit TBlocBtn(QWidget* owner = nullptr);
+    ~TBlocBtn() override;
+
+    // BtnNumber := V creates or frees buttons; V below 0 is ignored.
+    int BtnNumber() const { return LastIndex + 1; }
+    void SetBtnNumber(int value);
+
+    TAlign Align() const { return FAlign; }
+    virtual void SetAlign(TAlign value);
+
+    bool Autosize() const { return FAutosize; }
+    virtual void SetAutosize(bool value);
+
+    TBlocDir BlocDirection() const { return FBlocDirection; }
+    void SetBlocDirection(TBlocDir value);
+
+    quint16 BordVertical() const { return FBordVertical; }
+    void SetBordVertical(quint16 value);
+
+    quint16 BordHorizontal() const { return FBordHorizontal; }
+    void SetBordHorizontal(quint16 value);
+
+    int BtnIndex() const { return FBtnIndex; }
+    void SetBtnIndex(int value);
+
+    int BtnSpacing() const { return FBtnSpacing; }
+    void SetBtnSpacing(int value);
+
+    // The block's own enabled state (not its parent's).
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    virtual void SetEnabled(bool value);
+
+    TDownMode BtnDownMode() const { return FBtnDownMode; }
+    virtual void SetBtnDownMode(TDownMode value);
+
+    char FirstChar() const { return FFirstChar; }
+    void SetFirstChar(char value);
+
+    bool SendBtn() const { return FSendBtn; }
+    void SetSendBtn(bool value) { FSendBtn = value; }
+
+    bool TabStop() const { return (focusPolicy() & Qt::TabFocus) != 0; }
+    void SetTabStop(bool value) { setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus); }
+
+    bool Visible() const { return !isHidden(); }
+
+    // Button i for 0 <= i <= LastIndex; nullptr otherwise.
+    TSpeedButton* Buttons(int index) const;
+
+    // The bounds of the block, in its parent's coordinates (as setGeometry).
+    // A change of width or height runs ArrangeButtons; a move alone does not.
+    virtual void SetBounds(int left, int top, int width, int height);
+    // These hide QWidget's non-virtual setGeometry and resize, so that a call
+    // on a TBlocBtn goes through SetBounds (a call through a QWidget* arrives
+    // as a resize event instead, see above).
+    void setGeometry(int x, int y, int w, int h) { SetBounds(x, y, w, h); }
+    void setGeometry(const QRect& r) { SetBounds(r.x(), r.y(), r.width(), r.height()); }
+    void resize(int w, int h) { SetBounds(geometry().x(), geometry().y(), w, h); }
+    void resize(const QSize& s) { resize(s.width(), s.height()); }
+
+    // The two layout routines (Part 3.2).
+    virtual void SizeToButtons();
+    virtual void ArrangeButtons();
+
+public slots:
+    // The click handler given to every button.
+    virtual void ButtonClick(QObject* sender);
+
+signals:
+    // After every button click. The sender is the clicked button when SendBtn
+    // is true, else the block. An unconnected signal is the empty event.
+    void OnClick(QObject* sender);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    using TLayoutProc = void (TBlocBtn::*)();
+
+    QString CaptionOf(int index) const;
+    void FreeButton(TSpeedButton* button);
+    void RunLayout() { (this->*Layout)(); }
+
+    // The fields of Part 3.1, in declaration order.
+    int32_t LastIndex = -1;
+    std::vector<TSpeedButton*> ButtonList;  // owned: entry i is button i
+    quint16 FBordVertical = 0;
+    quint16 FBordHorizontal = 0;
+    int32_t FBtnSpacing = 0;
+    bool FAutosize = false;
+    TLayoutProc Layout = &TBlocBtn::ArrangeButtons;
+    TBlocDir FBlocDirection = bdHorizontal;
+    char FFirstChar = '0';
+    TDownMode FBtnDownMode = dmNone;
+    int32_t FBtnIndex = -1;
+    bool FSendBtn = false;
+
+    // Of the Qt stand-in: the alignment the block stores, the size the buttons
+    // were last arranged for, and whether SetBounds is applying a size.
+    TAlign FAlign = alNone;
+    QSize FArrangedSize{-1, -1};
+    bool FInSetBounds = false;
+};

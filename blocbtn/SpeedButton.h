@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QString>
+
+class QPaintEvent;
+
+// The speed-button layer of the button block (Part 3.1, "what the block needs
+// of the speed buttons"): a small button of our own that stands in for the
+// platform's TSpeedButton. It keeps these behaviours, and no others:
+//
+// - A new button is 23 x 22 at (0, 0) of its parent, GroupIndex 0, Down false,
+//   AllowAllUp false.
+// - SetDown(V): with GroupIndex 0, V is taken as false. If V equals Down,
+//   nothing happens. A down button whose AllowAllUp is false cannot be released.
+//   A button that goes down notifies its group.
+// - Buttons of one parent with the same non-zero GroupIndex form a group. A
+//   button notifies its group when it goes down, when its GroupIndex changes to
+//   a non-zero value and when its AllowAllUp changes (assigning the current
+//   value notifies nothing). On a notification every other member takes the
+//   notifier's AllowAllUp; if the notifier is down, every other member that is
+//   down goes up, whatever its AllowAllUp. Going up this way fires no click.
+// - A click (press and release of the left mouse button over the enabled
+//   button): with GroupIndex non-zero, Down := not Down through the rules
+//   above, then OnClick; with GroupIndex 0 the button springs back (Down is not
+//   touched) and OnClick fires. A disabled button reports no click.
+//
+// Down is the button's own latched state; it is not Qt's checked state and not
+// QAbstractButton::isDown() (the pressed look while the mouse is held), and no
+// QButtonGroup or exclusive machinery is involved. The button takes no focus.
+// It is painted through the QStyle as an ordinary raised push button, sunken
+// while Down or while the mouse holds it pressed.
+class TSpeedButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
+    Q_PROPERTY(bool Down READ Down WRITE SetDown)
+    Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr);
+    ~TSpeedButton() override;
+
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int value);
+
+    bool Down() const { return FDown; }
+    void SetDown(bool value);
+
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool value);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& value) { setText(value); }
+
+    // True while this button is reporting a click (inside OnClick).
+    bool InClick() const { return FClickDepth > 0; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    // The button's click event; the sender is the button itself.
+    void OnClick(QObject* sender);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Sends the group notification to every speed button of the same parent.
+    void UpdateExclusive();
+    // Receives a group notification from `button` of group `group`.
+    void ButtonPressed(int group, const TSpeedButton* button);
+    // The click path, run when QAbstractButton reports a completed click.
+    void HandleClick();
+
+    int FGroupIndex = 0;
+    bool FDown = false;
+    bool FAllowAllUp = false;
+    int FClickDepth = 0;
+};
