@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "BlocBtn.h"
 #include "Canvas.h"
 #include "CheckBox.h"
+#include "MemorySlots.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "WaveBuffer.h"
@@ -93,6 +95,8 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     cbEntendre->setGeometry(8, 4, 73, 17);
     connect(cbEntendre, &TCheckBox::Click, this, &TPalvos::cbEntendreClick);
 
+    BuildMemoryRows();
+
     Freq = new TSpinEdit(Panel1);
     Freq->setObjectName("Freq");
     Freq->setGeometry(144, 2, 57, 22);
@@ -161,7 +165,29 @@ void TPalvos::SetTabOrder() {
         previous = bar;
     }
     setTabOrder(previous, cbEntendre);
-    setTabOrder(cbEntendre, Freq);
+    setTabOrder(cbEntendre, bbSauve);
+    setTabOrder(bbSauve, bbRestore);
+    setTabOrder(bbRestore, Freq);
+}
+
+void TPalvos::BuildMemoryRows() {
+    AddLabel("Label18", 8, 400, "Mémorise réglages  :");
+    bbSauve = new TBlocBtn(Panel1);
+    bbSauve->setObjectName("bbSauve");
+    bbSauve->SetBounds(8, 416, 193, 20);
+    bbSauve->SetBtnNumber(10);
+    bbSauve->SetAutosize(false);
+    bbSauve->SetBtnDownMode(TBlocBtn::dmMulti);
+    connect(bbSauve, &TBlocBtn::OnClick, this, &TPalvos::bbSauveClick);
+
+    AddLabel("Label19", 8, 440, "Retrouve réglages :");
+    bbRestore = new TBlocBtn(Panel1);
+    bbRestore->setObjectName("bbRestore");
+    bbRestore->SetBounds(8, 456, 193, 20);
+    bbRestore->SetBtnNumber(10);
+    bbRestore->SetAutosize(false);
+    bbRestore->SetBtnDownMode(TBlocBtn::dmNone);
+    connect(bbRestore, &TBlocBtn::OnClick, this, &TPalvos::bbRestoreClick);
 }
 
 void TPalvos::FormCreate() {
@@ -248,4 +274,43 @@ void TPalvos::showEvent(QShowEvent* event) {
     const QRect frame = frameGeometry();
     const QSize extra = frame.size() - size();
     if (!extra.isEmpty()) resize(OuterRect.size() - extra);
+}
+
+void TPalvos::bbSauveClick(QObject* sender) {
+    // The click has already toggled the button: down means memorize.
+    auto* row = static_cast<TBlocBtn*>(sender);
+    const int i = row->BtnIndex();
+    const bool down = row->Buttons(i)->Down();
+    TMemorySlot& slot = MemorySlots[i];
+    slot.Used = down;
+    if (!down) return;  // released: the values stay, but are ignored
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        slot.SinAmp[n - 1] = Amplitudes[n];
+        slot.CosAmp[n - 1] = Amplitudes[HarmonicCount + n];
+    }
+    slot.FreqValue = Frequency;
+}
+
+void TPalvos::bbRestoreClick(QObject* sender) {
+    const int i = static_cast<TBlocBtn*>(sender)->BtnIndex();
+    const TMemorySlot& slot = MemorySlots[i];
+    if (!slot.Used) return;
+
+    // The sliders follow the restored amplitudes without AmplitudeChange
+    // turning their positions back into (rounded) amplitudes.
+    Restoring = true;
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        Amplitudes[n] = slot.SinAmp[n - 1];
+        Amplitudes[HarmonicCount + n] = slot.CosAmp[n - 1];
+    }
+    for (int n = 1; n <= HarmonicCount; ++n) Sin[n]->SetPosition(AmplitudeToSlider(Amplitudes[n]));
+    for (int n = 1; n <= HarmonicCount; ++n)
+        Cos[n]->SetPosition(AmplitudeToSlider(Amplitudes[HarmonicCount + n]));
+    // The box clamps for its text; if that changes, FreqChange reads it back.
+    Frequency = slot.FreqValue;
+    Freq->SetValue(slot.FreqValue);
+    Restoring = false;
+
+    RepaintWave();
+    if (Playing) SynthesizeAndPlay();
 }

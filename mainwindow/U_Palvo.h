@@ -7,12 +7,14 @@
 
 class QFrame;
 class QLabel;
+class TBlocBtn;
 class TCheckBox;
 class TSpinEdit;
 class TTrackBar;
 
 // The main window: the drawing area on the left, Panel1 on the right with the
-// sixteen amplitude sliders, the listen box "Entendre" and the frequency box.
+// sixteen amplitude sliders, the listen box "Entendre", the frequency box and
+// the two rows of memory buttons.
 // Lives on the user-interface thread; owns all its controls.
 class TPalvos final : public QWidget {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     std::array<TTrackBar*, HarmonicCount + 1> Sin{};  // Sin[1] .. Sin[8]
     std::array<TTrackBar*, HarmonicCount + 1> Cos{};  // Cos[1] .. Cos[8]
     TCheckBox* cbEntendre = nullptr;
+    TBlocBtn* bbSauve = nullptr;    // ten toggles: down = memory i holds a setting
+    TBlocBtn* bbRestore = nullptr;  // ten momentary buttons: bring memory i back
     TSpinEdit* Freq = nullptr;
 
     // Handlers.
@@ -38,6 +42,8 @@ public:
     void FormCloseQuery(bool& canClose);
     void FormResize();
     void Paint();
+    void bbSauveClick(QObject* sender);
+    void bbRestoreClick(QObject* sender);
 
     // Repaints the drawing area at once.
     void RepaintWave();
@@ -51,6 +57,7 @@ protected:
 private:
     void BuildPanel();
     void BuildSliders();
+    void BuildMemoryRows();
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 

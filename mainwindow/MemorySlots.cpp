@@ -1,0 +1,3 @@
+#include "MemorySlots.h"
+
+std::array<TMemorySlot, MemoryCount> MemorySlots;

@@ -1,0 +1,206 @@
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "BlocBtn.h"
+#include "CheckBox.h"
+#include "MemorySlots.h"
+#include "PaintCounter.h"
+#include "RecordingSound.h"
+#include "SpinEdit.h"
+#include "TrackBar.h"
+#include "U_Palvo.h"
+
+// The ten memories on the real window, worked by real clicks.
+class TestMemories final : public QObject {
+    Q_OBJECT
+
+    RecordingSound sound;
+    TPalvos* window = nullptr;
+    PaintCounter* paints = nullptr;
+
+    void Save(int i) { QTest::mouseClick(window->bbSauve->Buttons(i), Qt::LeftButton); }
+    void Restore(int i) { QTest::mouseClick(window->bbRestore->Buttons(i), Qt::LeftButton); }
+
+    std::array<int, 17> SliderPositions() const {
+        std::array<int, 17> p{};
+        for (int n = 1; n <= 8; ++n) {
+            p[n] = window->Sin[n]->Position();
+            p[8 + n] = window->Cos[n]->Position();
+        }
+        return p;
+    }
+
+    bool WaveRepainted() const {
+        return paints->painted.contains(QRect(0, 0, window->width() - 207, window->height()));
+    }
+
+private slots:
+    void init() {
+        MemorySlots = {};
+        SetSoundService(&sound);
+        sound.calls.clear();
+        window = new TPalvos;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        paints = new PaintCounter(window);
+    }
+    void cleanup() {
+        window->close();
+        delete paints;
+        delete window;
+        SetSoundService(nullptr);
+        Playing = false;
+        Frequency = 440;
+    }
+
+    void rowsAsOnTheForm() {
+        const struct {
+            const char* name;
+            QRect bounds;
+            TBlocBtn::TDownMode mode;
+        } rows[] = {{"bbSauve", {8, 416, 193, 20}, TBlocBtn::dmMulti},
+                    {"bbRestore", {8, 456, 193, 20}, TBlocBtn::dmNone}};
+        for (const auto& r : rows) {
+            auto* row = window->Panel1->findChild<TBlocBtn*>(r.name);
+            QVERIFY(row);
+            QCOMPARE(row->geometry(), r.bounds);
+            QCOMPARE(row->BtnNumber(), 10);
+            QCOMPARE(row->BtnDownMode(), r.mode);
+            QVERIFY(!row->Autosize());
+            for (int i = 0; i < 10; ++i) QCOMPARE(row->Buttons(i)->text(), QString(QChar('0' + i)));
+            // Seven buttons 19 wide, then three 20 wide, filling 193 pixels.
+            QCOMPARE(row->Buttons(6)->geometry(), QRect(114, 0, 19, 20));
+            QCOMPARE(row->Buttons(7)->geometry(), QRect(133, 0, 20, 20));
+            QCOMPARE(row->Buttons(9)->geometry(), QRect(173, 0, 20, 20));
+        }
+        QCOMPARE(window->findChild<QLabel*>("Label18")->text(), QString("Mémorise réglages  :"));
+        QCOMPARE(window->findChild<QLabel*>("Label18")->pos(), QPoint(8, 400));
+        QCOMPARE(window->findChild<QLabel*>("Label19")->text(), QString("Retrouve réglages :"));
+        QCOMPARE(window->findChild<QLabel*>("Label19")->pos(), QPoint(8, 440));
+        for (const TMemorySlot& slot : MemorySlots) QVERIFY(!slot.Used);
+    }
+
+    void restoringAnEmptySlotChangesNothing() {
+        window->cbEntendre->SetChecked(true);
+        sound.calls.clear();
+        paints->Reset();
+        QSignalSpy moved(window->Sin[1], &TTrackBar::Change);
+        const auto before = SliderPositions();
+        Restore(3);
+        QCOMPARE(SliderPositions(), before);
+        QCOMPARE(moved.count(), 0);
+        QVERIFY(!WaveRepainted());
+        QVERIFY(sound.calls.isEmpty());
+    }
+
+    void saveMoveRestoreBringsTheSettingBack() {
+        window->Cos[2]->SetPosition(35);
+        window->Freq->SetValue(523);
+        const TAmplitudes saved = Amplitudes;
+        const auto savedPositions = SliderPositions();
+        Save(3);
+        QVERIFY(window->bbSauve->Buttons(3)->Down());
+        QVERIFY(MemorySlots[3].Used);
+
+        window->Sin[1]->SetPosition(90);
+        window->Sin[5]->SetPosition(3);
+        window->Cos[8]->SetPosition(0);
+        window->Freq->SetValue(1000);
+        paints->Reset();
+        Restore(3);
+
+        QVERIFY(Amplitudes.values() == saved.values());  // the very same doubles
+        QCOMPARE(SliderPositions(), savedPositions);
+        for (int n = 1; n <= 16; ++n) {
+            const int expected = 100 - static_cast<int>(std::nearbyint(Amplitudes[n] * 50));
+            QCOMPARE(SliderPositions()[n], expected);
+        }
+        QCOMPARE(Frequency, 523);
+        QCOMPARE(window->Freq->Text(), QString("523"));
+        QVERIFY(WaveRepainted());
+        QVERIFY(!Restoring);
+        QVERIFY(window->bbSauve->Buttons(3)->Down());  // restoring leaves the save row alone
+        QVERIFY(!window->bbRestore->Buttons(3)->Down());
+    }
+
+    void releasingASaveButtonEmptiesTheSlot() {
+        Save(3);
+        const double memorized = MemorySlots[3].SinAmp[0];
+        Save(3);
+        QVERIFY(!window->bbSauve->Buttons(3)->Down());
+        QVERIFY(!MemorySlots[3].Used);
+        QCOMPARE(MemorySlots[3].SinAmp[0], memorized);  // kept, but ignored
+        window->Sin[1]->SetPosition(60);
+        Restore(3);
+        QCOMPARE(window->Sin[1]->Position(), 60);
+    }
+
+    void severalSlotsEachKeepTheirOwn() {
+        window->Sin[2]->SetPosition(10);
+        window->Freq->SetValue(300);
+        Save(2);
+        window->Sin[2]->SetPosition(90);
+        window->Cos[4]->SetPosition(20);
+        window->Freq->SetValue(700);
+        Save(7);
+        QVERIFY(window->bbSauve->Buttons(2)->Down());
+        QVERIFY(window->bbSauve->Buttons(7)->Down());
+
+        Restore(2);
+        QCOMPARE(window->Sin[2]->Position(), 10);
+        QCOMPARE(window->Cos[4]->Position(), 100);
+        QCOMPARE(Frequency, 300);
+        Restore(7);
+        QCOMPARE(window->Sin[2]->Position(), 90);
+        QCOMPARE(window->Cos[4]->Position(), 20);
+        QCOMPARE(Frequency, 700);
+    }
+
+    void unclampedFrequencyComesBackThroughTheBox_data() {
+        QTest::addColumn<QString>("shownAtRestore");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<QString>("textAfter");
+        // The box's text changes to "20": FreqChange reads 20 back.
+        QTest::newRow("box showed another value") << "300" << 20 << "20";
+        // The box already showed "20": no change event, the memorized 5 stays.
+        QTest::newRow("box already showed 20") << "20" << 5 << "20";
+    }
+    void unclampedFrequencyComesBackThroughTheBox() {
+        QFETCH(QString, shownAtRestore);
+        QFETCH(int, frequency);
+        QFETCH(QString, textAfter);
+        window->Freq->SetText("5");  // typed, not yet clamped
+        QCOMPARE(Frequency, 5);
+        Save(3);
+        QCOMPARE(MemorySlots[3].FreqValue, 5);
+        window->Freq->SetText(shownAtRestore);
+        Restore(3);
+        QCOMPARE(Frequency, frequency);
+        QCOMPARE(window->Freq->Text(), textAfter);
+    }
+
+    void restoreWhilePlayingRewritesOnce() {
+        window->Sin[4]->SetPosition(40);
+        Save(5);
+        window->Sin[4]->SetPosition(100);
+        window->cbEntendre->SetChecked(true);
+        sound.calls.clear();
+        Restore(5);
+        QCOMPARE(Amplitudes[4], 1.2);
+        QCOMPARE(sound.calls, QStringList({"rewrite"}));
+    }
+
+    void restoreAfterARefusedStartMakesNoSound() {
+        Save(1);
+        sound.accept = false;
+        window->cbEntendre->SetChecked(true);
+        sound.calls.clear();
+        Restore(1);
+        QVERIFY(sound.calls.isEmpty());
+        sound.accept = true;
+    }
+};
+
+QTEST_MAIN(TestMemories)
+#include "test_memories.moc"
