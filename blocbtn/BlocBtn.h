@@ -8,7 +8,7 @@
 
 class QResizeEvent;
 
-// The button block (Parts 3.1 and 3.2): a widget standing in for the
+// The button block: a widget standing in for the
 // platform's windowed control that creates and owns a row or column of
 // BtnNumber speed buttons captioned with consecutive characters, makes them
 // behave together in one of four down modes and reports every click through
@@ -26,7 +26,7 @@ class QResizeEvent;
 // buttons placed when it is shown.
 class TBlocBtn : public QWidget {
     Q_OBJECT
-    // The published properties, in the order of Part 3.1 (the order in which
+    // The published properties, in their published order (the order in which
     // stored values are written and read back). Ctl3D and TabOrder have no Qt
     // meaning and are left out; TabStop maps onto the focus policy and Visible
     // onto the widget's own shown/hidden state.
@@ -116,7 +116,7 @@ public:
     void resize(int w, int h) { SetBounds(geometry().x(), geometry().y(), w, h); }
     void resize(const QSize& s) { resize(s.width(), s.height()); }
 
-    // The two layout routines (Part 3.2).
+    // The two layout routines.
     virtual void SizeToButtons();
     virtual void ArrangeButtons();
 
@@ -139,7 +139,7 @@ private:
     void FreeButton(TSpeedButton* button);
     void RunLayout() { (this->*Layout)(); }
 
-    // The fields of Part 3.1, in declaration order.
+    // The block's own fields, in declaration order.
     int32_t LastIndex = -1;
     std::vector<TSpeedButton*> ButtonList;  // owned: entry i is button i
     quint16 FBordVertical = 0;

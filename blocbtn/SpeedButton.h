@@ -5,8 +5,7 @@
 
 class QPaintEvent;
 
-// The speed-button layer of the button block (Part 3.1, "what the block needs
-// of the speed buttons"): a small button of our own that stands in for the
+// The speed-button layer of the button block: a small button of our own that stands in for the
 // platform's TSpeedButton. It keeps these behaviours, and no others:
 //
 // - A new button is 23 x 22 at (0, 0) of its parent, GroupIndex 0, Down false,

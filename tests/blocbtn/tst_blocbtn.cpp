@@ -1,5 +1,5 @@
-// The button block TBlocBtn: construction, properties, down modes and clicks
-// (Part 3.1) and its layout (Part 3.2). The two tables run small scripts
+// The button block TBlocBtn: construction, properties, down modes and clicks,
+// and its layout. The two tables run small scripts
 // against a block; the commands are listed at Rig::run.
 
 #include <QHBoxLayout>
@@ -184,7 +184,7 @@ QList<int> repeat(int value, int count) {
     return QList<int>(count, value);
 }
 
-// The main window's blocks: 193 x 20, ten buttons (Part 3.2, first example).
+// The main window's blocks: 193 x 20, ten buttons.
 const QList<QRect> kTen193 =
     row({0, 19, 38, 57, 76, 95, 114, 133, 153, 173}, repeat(19, 7) + repeat(20, 3), 0, 20);
 // The same with BtnSpacing 2 (second example).
@@ -258,7 +258,7 @@ void TestBlocBtn::publishedPropertiesInOrder() {
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         names << QString::fromLatin1(meta.property(i).name());
     }
-    // Part 3.1's order; Ctl3D and TabOrder have no Qt meaning and are left out.
+    // The published order; Ctl3D and TabOrder have no Qt meaning and are left out.
     QCOMPARE(names, (QStringList{"BtnNumber", "Align", "Autosize", "BlocDirection", "BordVertical",
                                  "BordHorizontal", "BtnIndex", "BtnSpacing", "Enabled",
                                  "BtnDownMode", "FirstChar", "SendBtn", "TabStop", "Visible"}));
@@ -277,7 +277,7 @@ void TestBlocBtn::publishedPropertiesInOrder() {
 }
 
 // ---------------------------------------------------------------------------
-// The layout arithmetic (Part 3.2). Every row runs twice: on a block whose
+// The layout arithmetic. Every row runs twice: on a block whose
 // window is not shown yet and on a shown one.
 
 void TestBlocBtn::layout_data() {
@@ -380,7 +380,7 @@ void TestBlocBtn::layout() {
 }
 
 // ---------------------------------------------------------------------------
-// The down modes, BtnIndex and the click path (Part 3.1). Every row starts
+// The down modes, BtnIndex and the click path. Every row starts
 // from a shown block of ten buttons, 193 x 20, dmNone; clicks are real mouse
 // clicks. `clicks` lists every OnClick as "index:down|up[:btn]" (the clicked
 // button's Down state as the handler sees it; ":btn" when the sender is the
@@ -468,7 +468,7 @@ void TestBlocBtn::downModes() {
         }
     }
     if (!captions.isNull()) QCOMPARE(rig.captions(), captions);
-    // The invariant of Part 3.1.
+    // BtnIndex never points past the last button.
     QVERIFY(rig.block->BtnIndex() <= rig.block->BtnNumber() - 1);
 }
 

@@ -1,5 +1,5 @@
-// The speed-button layer of the button block: the behaviours Part 3.1 lists
-// under "what the block needs of the speed buttons", one by one.
+// The speed-button layer of the button block: the behaviours the block
+// relies on, one by one.
 
 #include <QSignalSpy>
 #include <QTest>
