@@ -5,19 +5,19 @@
 #include "BlocBtn.h"
 #include "CheckBox.h"
 #include "MemorySlots.h"
-#include "PaintCounter.h"
-#include "RecordingSound.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
+#include "WindowUnderTest.h"
 
 // The ten memories on the real window, worked by real clicks.
 class TestMemories final : public QObject {
     Q_OBJECT
 
-    RecordingSound sound;
-    TPalvos* window = nullptr;
-    PaintCounter* paints = nullptr;
+    WindowUnderTest w;
+    RecordingSound& sound = w.sound;
+    TPalvos*& window = w.window;
+    bool WaveRepainted() const { return w.WaveRepainted(); }
 
     void Save(int i) { QTest::mouseClick(window->bbSauve->Buttons(i), Qt::LeftButton); }
     void Restore(int i) { QTest::mouseClick(window->bbRestore->Buttons(i), Qt::LeftButton); }
@@ -31,28 +31,9 @@ class TestMemories final : public QObject {
         return p;
     }
 
-    bool WaveRepainted() const {
-        return paints->painted.contains(QRect(0, 0, window->width() - 207, window->height()));
-    }
-
 private slots:
-    void init() {
-        MemorySlots = {};
-        SetSoundService(&sound);
-        sound.calls.clear();
-        window = new TPalvos;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        paints = new PaintCounter(window);
-    }
-    void cleanup() {
-        window->close();
-        delete paints;
-        delete window;
-        SetSoundService(nullptr);
-        Playing = false;
-        Frequency = 440;
-    }
+    void init() { QVERIFY(w.Open()); }
+    void cleanup() { w.Close(); }
 
     void rowsAsOnTheForm() {
         const struct {
@@ -84,7 +65,7 @@ private slots:
     void restoringAnEmptySlotChangesNothing() {
         window->cbEntendre->SetChecked(true);
         sound.calls.clear();
-        paints->Reset();
+        w.paints->Reset();
         QSignalSpy moved(window->Sin[1], &TTrackBar::Change);
         const auto before = SliderPositions();
         Restore(3);
@@ -107,7 +88,7 @@ private slots:
         window->Sin[5]->SetPosition(3);
         window->Cos[8]->SetPosition(0);
         window->Freq->SetValue(1000);
-        paints->Reset();
+        w.paints->Reset();
         Restore(3);
 
         QVERIFY(Amplitudes.values() == saved.values());  // the very same doubles
@@ -189,6 +170,20 @@ private slots:
         Restore(5);
         QCOMPARE(Amplitudes[4], 1.2);
         QCOMPARE(sound.calls, QStringList({"rewrite"}));
+    }
+
+    void restoreAfterTheCloseQueryUsesNothingReleased() {
+        Save(4);
+        window->cbEntendre->SetChecked(true);
+        bool canClose = false;
+        window->FormCloseQuery(canClose);  // a shutdown that is then cancelled
+        sound.calls.clear();
+        window->Sin[1]->SetPosition(50);
+        Restore(4);
+        QCOMPARE(window->Sin[1]->Position(), 0);  // the restore itself still works
+        QVERIFY(sound.calls.isEmpty());
+        window->FormCloseQuery(canClose);
+        QCOMPARE(sound.calls, QStringList({"stop"}));
     }
 
     void restoreAfterARefusedStartMakesNoSound() {

@@ -2,48 +2,26 @@
 #include <QtTest>
 
 #include "CheckBox.h"
-#include "PaintCounter.h"
-#include "RecordingSound.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "WaveBuffer.h"
+#include "WindowUnderTest.h"
 
 // The window as the user meets it, with a sound service that only records.
 class TestWindow final : public QObject {
     Q_OBJECT
 
-    RecordingSound sound;
-    TPalvos* window = nullptr;
-    PaintCounter* paints = nullptr;
+    WindowUnderTest w;
+    RecordingSound& sound = w.sound;
+    TPalvos*& window = w.window;
+    bool WaveRepainted() const { return w.WaveRepainted(); }
 
     TTrackBar* Slider(const char* name) { return window->findChild<TTrackBar*>(name); }
 
-    // The wave left of the panel was repainted, before control came back.
-    bool WaveRepainted() const {
-        const QRect area(0, 0, window->width() - 207, window->height());
-        return paints->painted.contains(area);
-    }
-
 private slots:
-    void init() {
-        SetSoundService(&sound);
-        sound.calls.clear();
-        sound.accept = true;
-        Amplitudes = TAmplitudes{};
-        Frequency = 440;
-        window = new TPalvos;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        paints = new PaintCounter(window);
-    }
-    void cleanup() {
-        window->close();
-        delete paints;
-        delete window;
-        SetSoundService(nullptr);
-        Playing = false;
-    }
+    void init() { QVERIFY(w.Open()); }
+    void cleanup() { w.Close(); }
 
     void startupLoadsTheSlidersAndMakesNoSound() {
         QVERIFY(sound.calls.isEmpty());
@@ -158,7 +136,7 @@ private slots:
         QFETCH(QSize, client);
         window->resize(client);
         QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, 0, 207, client.height()));
-        QVERIFY(paints->count >= 1);  // a resize repaints
+        QVERIFY(w.paints->count >= 1);  // a resize repaints
     }
 
     void sliderMoveWhileSilentRedrawsOnly() {
@@ -185,7 +163,7 @@ private slots:
         Slider("Sin4")->SetPosition(0);
         Restoring = false;
         QCOMPARE(Amplitudes[4], 0.0);
-        QCOMPARE(paints->count, 0);
+        QCOMPARE(w.paints->count, 0);
         QVERIFY(sound.calls.isEmpty());
     }
 
@@ -203,13 +181,13 @@ private slots:
     void frequencyChangeRedrawsNothing() {
         window->Freq->SetValue(880);
         QCOMPARE(Frequency, 880);
-        QCOMPARE(paints->count, 0);
+        QCOMPARE(w.paints->count, 0);
         QVERIFY(sound.calls.isEmpty());
         window->cbEntendre->SetChecked(true);
         sound.calls.clear();
         window->Freq->SetValue(220);
         QCOMPARE(sound.calls, QStringList({"rewrite"}));
-        QCOMPARE(paints->count, 0);
+        QCOMPARE(w.paints->count, 0);
     }
 
     void typedFrequencyIsTakenUnclampedUntilTheBoxIsLeft() {
