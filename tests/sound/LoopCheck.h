@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Reads a recording of the looped sound back as a sequence of known buffers.
+constexpr int LoopLength = 4410;  // samples per buffer
+using Loop = std::array<int16_t, LoopLength>;
+
+struct Segment {
+    size_t begin = 0;  // recording index of the first sample of this stretch
+    size_t end = 0;    // one past its last
+    int loop = -1;     // index into the candidate loops
+};
+
+struct LoopReading {
+    bool ok = false;
+    std::string error;
+    size_t start = 0;  // recording index that stands for buffer offset 0 of the first repetition
+    size_t firstOffset = 0;  // buffer offset of the first sample heard
+    std::vector<Segment> segments;
+};
+
+// Finds where playback of candidates[first] is first heard in the recording
+// (at or after `from`; normally from its offset 0), then follows the recording sample by sample up
+// to `to`: every sample must be the sample at the same buffer offset, (index - start) modulo 4410,
+// of one of the candidates. That holds only if the stream is unbroken (no gap, no restart, no torn
+// sample); the segments tell which buffer was heard when.
+LoopReading ReadLoops(const std::vector<int16_t>& recording, size_t from, size_t to, int first,
+                      const std::vector<Loop>& candidates);
+
+// First recording index at or after `from` where the loop `loop` is heard.
+size_t FirstHeard(const LoopReading& reading, int loop, size_t from = 0);
+
+// True if every sample in [from, to) is zero.
+bool Silent(const std::vector<int16_t>& recording, size_t from, size_t to);
