@@ -1,0 +1,222 @@
+// The core with real sound: SynthesizeAndPlay on the SDL2 service, playing to
+// the private test sound server, whose sink monitor is recorded and read back
+// sample by sample.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LoopCheck.h"
+#include "MonitorRecorder.h"
+#include "SoundService.h"
+#include "Synthesis.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double MaxDelayMs = 100;  // from a rewrite or a stop to its sound
+constexpr size_t HalfSecond = RecordingRate / 2;
+
+// The window's initial slider positions: sine amplitudes 2.0, 0, 0.6, 0,
+// 0.44, 0, 0.42, 0, every cosine 0.
+void LoadStartSetting() {
+    LoadAmplitudes({0, 100, 70, 100, 78, 100, 79, 100}, {100, 100, 100, 100, 100, 100, 100, 100});
+    Frequency = 440;
+}
+
+// The start setting's buffer: its first eight samples worked out by hand, the
+// rest from the plain formula (the synthesis itself goes through tables).
+Loop StartLoop() {
+    const int16_t head[] = {0, 2259, 4308, 5966, 7115, 7710, 7784, 7442};
+    Loop loop{};
+    for (int i = 0; i < LoopLength; ++i)
+        loop[i] = i < 8 ? head[i] : ReferenceSample(Amplitudes, Frequency, i);
+    return loop;
+}
+
+Loop ReferenceLoop() {
+    Loop loop{};
+    for (int i = 0; i < LoopLength; ++i) loop[i] = ReferenceSample(Amplitudes, Frequency, i);
+    return loop;
+}
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Milliseconds of sound from one recording index to another.
+double SampleMs(size_t from, size_t to) {
+    return (static_cast<double>(to) - static_cast<double>(from)) * 1000 / RecordingRate;
+}
+
+// One past the last sample that is not silence, searching back to `from`.
+size_t EndOfSound(const std::vector<int16_t>& rec, size_t from) {
+    size_t end = rec.size();
+    while (end > from && rec[end - 1] == 0) --end;
+    return end;
+}
+
+// A new stream's first few milliseconds can be lost on the monitor: the
+// server rewinds its sink to mix the stream in at once, over silence the
+// recorder has already received. Up to 10 ms are allowed for that.
+constexpr size_t ServerRewind = RecordingRate / 100;
+
+// The sound began with buffer sample 0 at the start call: the first sample
+// heard is an early one, and sample 0 falls no earlier than the recording
+// position of the start call, give or take the server's rewind.
+void ExpectHeardFromSampleZero(const LoopReading& heard, size_t startIndex) {
+    EXPECT_LE(heard.firstOffset, ServerRewind);
+    EXPECT_GE(heard.start + ServerRewind, startIndex);
+}
+
+class RealSound : public ::testing::Test {
+protected:
+    MonitorRecorder recorder;
+
+    void SetUp() override {
+        SetSoundService(nullptr);
+        Playing = false;
+        ASSERT_TRUE(PrepareWaveBuffer());
+        LoadStartSetting();
+        ASSERT_TRUE(recorder.Start()) << recorder.Error();
+    }
+    void TearDown() override {
+        if (Playing) StopSound();
+        Playing = false;
+        ReleaseWaveBuffer();
+        recorder.Stop();
+    }
+};
+
+}  // namespace
+
+// Start, a rewrite while it plays, stop: one unbroken stream of the first
+// buffer from its sample 0, then the second buffer taking over at the same
+// buffer offset, then nothing but silence.
+TEST_F(RealSound, LoopRewriteAndStop) {
+    std::vector<Loop> loops{StartLoop()};
+    const size_t before = recorder.Count();
+    const auto startedAt = Clock::now();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(700ms);
+
+    Amplitudes[2] = 1.0;
+    loops.push_back(ReferenceLoop());
+    // Everything recorded so far was played before the rewrite.
+    const size_t rewriteIndex = recorder.Count();
+    const auto rewrittenAt = Clock::now();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(500ms);
+
+    const size_t stopIndex = recorder.Count();
+    const auto stoppedAt = Clock::now();
+    StopSound();
+    Playing = false;
+    recorder.RecordFor(400ms);
+    recorder.Stop();
+    const std::vector<int16_t> rec = recorder.Samples();
+
+    const size_t last = EndOfSound(rec, stopIndex);
+    const LoopReading heard = ReadLoops(rec, before, last, 0, loops);
+    ASSERT_TRUE(heard.ok) << heard.error;
+    ExpectHeardFromSampleZero(heard, before);
+
+    ASSERT_EQ(heard.segments.size(), 2u) << "the old and the new buffer, with one switch";
+    const Segment& old = heard.segments[0];
+    const Segment& fresh = heard.segments[1];
+    EXPECT_EQ(old.loop, 0);
+    EXPECT_EQ(fresh.loop, 1);
+    EXPECT_GE(old.end - heard.start, HalfSecond) << "the first buffer bit-exact for 0.5 s";
+    EXPECT_GE(fresh.begin, rewriteIndex) << "new samples heard before the rewrite";
+    EXPECT_GE(fresh.end - fresh.begin, HalfSecond / 2);
+
+    // Positions in the recording become times through the sample count since
+    // buffer sample 0; that leaves the server's own latency out of the bound.
+    const double serverMs = Ms(recorder.TimeOf(heard.start + heard.firstOffset) - startedAt);
+    const double switchMs = SampleMs(heard.start, fresh.begin) - Ms(rewrittenAt - startedAt);
+    const double silenceMs = SampleMs(heard.start, last) - Ms(stoppedAt - startedAt);
+    std::printf(
+        "start call to first sound recorded (server latency): %.1f ms\n"
+        "switch at buffer offset %zu, %.1f ms after the rewrite (%.1f ms by arrival time)\n"
+        "sound ends %.1f ms after the stop\n",
+        serverMs, (fresh.begin - heard.start) % LoopLength, switchMs,
+        Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
+    EXPECT_LE(switchMs, MaxDelayMs);
+    EXPECT_LE(silenceMs, MaxDelayMs);
+    EXPECT_GE(rec.size() - last, HalfSecond / 2) << "too little recorded after the stop";
+    EXPECT_TRUE(Silent(rec, last, rec.size()));
+}
+
+// Each start after a stop plays the buffer anew from its sample 0, wherever
+// the last playback stopped in it, with silence in between.
+TEST_F(RealSound, EachStartBeginsAtSampleZero) {
+    const std::vector<Loop> loops{StartLoop()};
+    for (const auto played : {170ms, 230ms, 310ms}) {
+        SCOPED_TRACE(played.count());
+        const size_t before = recorder.Count();
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+        recorder.RecordFor(played);
+        const size_t stopIndex = recorder.Count();
+        StopSound();
+        Playing = false;
+        recorder.RecordFor(300ms);
+
+        const std::vector<int16_t> rec = recorder.Samples();
+        const size_t last = EndOfSound(rec, stopIndex);
+        const LoopReading heard = ReadLoops(rec, before, last, 0, loops);
+        ASSERT_TRUE(heard.ok) << heard.error;
+        ExpectHeardFromSampleZero(heard, before);
+        EXPECT_EQ(heard.segments.size(), 1u);
+        EXPECT_GE(rec.size() - last, RecordingRate / 10u) << "no silence after the stop";
+    }
+}
+
+namespace {
+
+// Fails the refused-start check with a reason; the reason on stderr also
+// breaks the check that nothing else is printed.
+[[noreturn]] void Fail(const char* why) {
+    std::fprintf(stderr, "%s\n", why);
+    std::_Exit(1);
+}
+
+void RefuseThenStart() {
+    const char* server = std::getenv("PULSE_SERVER");
+    if (server == nullptr) Fail("PULSE_SERVER not set: no private sound server");
+    const std::string reachable = server;
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    setenv("PULSE_SERVER", "unix:/nonexistent/palvos/native", 1);
+
+    SetSoundService(nullptr);
+    Playing = false;
+    if (!PrepareWaveBuffer()) Fail("no wave buffer");
+    LoadStartSetting();
+    SynthesizeAndPlay();
+    if (Playing) Fail("a start without a reachable server reported success");
+
+    setenv("PULSE_SERVER", reachable.c_str(), 1);
+    SynthesizeAndPlay();
+    if (!Playing) Fail("the start after the server became reachable was refused");
+    StopSound();
+    Playing = false;
+    ReleaseWaveBuffer();
+    std::_Exit(0);
+}
+
+}  // namespace
+
+// In a fresh process, so that the first start of SDL's audio in it is the
+// one that finds no server.
+TEST(RealSoundDeathTest, RefusedStartIsQuietAndTheNextStartWorks) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RefuseThenStart(), ::testing::ExitedWithCode(0), "^$");
+}
