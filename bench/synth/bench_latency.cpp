@@ -1,0 +1,116 @@
+// Change-to-output latency of the SDL2 sound service: from the end of a
+// rewrite made while the sound plays (SynthesizeAndPlay) to the start of the
+// first audio callback that copies out the new samples, plus the duration of
+// the device buffer that callback fills (GrantedFrames / 44100 s), by which
+// the new sound has reached the device.
+//
+// It plays real sound, so it needs a sound server. With the private test server:
+//   tests/sound/start-server /tmp/palvos-sound
+//   export XDG_RUNTIME_DIR=/tmp/palvos-sound PULSE_SERVER=unix:/tmp/palvos-sound/native
+//   export PULSE_SINK=palvos_test SDL_AUDIODRIVER=pulseaudio HOME=/tmp/palvos-sound/home
+//   parec -d palvos_test.monitor --raw --latency-msec=5 >/dev/null &
+//   build/bench/synth/bench_latency
+//   tests/sound/stop-server /tmp/palvos-sound
+// The parec keeps the null sink clocked like a sound card: with nobody
+// reading its monitor it renders in long, irregular blocks and the stream
+// stalls. Without a reachable server the benchmark stops with an error.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "SdlSoundService.h"
+#include "Synthesis.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+        .count();
+}
+
+// Start of the first callback that began at or after `sinceNs`; -1 if none
+// comes within a second. Polled far more finely than callbacks follow each
+// other, so that one is not overtaken by the next before it is seen.
+int64_t FirstCallbackSince(const SdlSoundService& sdl, int64_t sinceNs) {
+    const auto giveUp = Clock::now() + 1s;
+    while (Clock::now() < giveUp) {
+        const int64_t at = sdl.LastCallbackNs();
+        if (at >= sinceNs) return at;
+        std::this_thread::sleep_for(100us);
+    }
+    return -1;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(p * (values.size() - 1))];
+}
+
+void ChangeToOutput(benchmark::State& state) {
+    SetSoundService(nullptr);
+    auto* sdl = dynamic_cast<SdlSoundService*>(&CurrentSoundService());
+    if (sdl == nullptr || !PrepareWaveBuffer()) {
+        state.SkipWithError("no SDL2 sound service or no wave buffer");
+        return;
+    }
+    LoadAmplitudes({0, 100, 70, 100, 78, 100, 79, 100}, {100, 100, 100, 100, 100, 100, 100, 100});
+    Frequency = 440;
+    Playing = false;
+    SynthesizeAndPlay();
+    if (!Playing) {
+        state.SkipWithError(
+            "the sound did not start: no sound server reachable "
+            "(start tests/sound/start-server and set its environment, see the top of this file)");
+        ReleaseWaveBuffer();
+        return;
+    }
+    std::this_thread::sleep_for(300ms);  // let the stream settle
+    const double bufferMs = 1000.0 * sdl->GrantedFrames() / SampleRate;
+    const int64_t periodUs = 1000000LL * sdl->GrantedFrames() / SampleRate;
+
+    // Rewrites fall at random points of the callback cycle, as user changes do.
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int64_t> pause(0, periodUs);
+    std::vector<double> latencies;
+    std::vector<double> rewrites;
+    int position = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+        position = (position + 7) % 101;
+        SetAmplitude(2, position);
+        const int64_t begin = NowNs();
+        SynthesizeAndPlay();
+        const int64_t end = NowNs();
+        const int64_t callback = FirstCallbackSince(*sdl, end);
+        if (callback < 0) {
+            state.SkipWithError("no audio callback for 1 s after a rewrite: the stream stalled");
+            break;
+        }
+        const double ms = (callback - end) / 1e6 + bufferMs;
+        latencies.push_back(ms);
+        rewrites.push_back((end - begin) / 1e3);
+        state.SetIterationTime(ms / 1000);
+    }
+
+    StopSound();
+    Playing = false;
+    ReleaseWaveBuffer();
+    if (latencies.empty()) return;
+    state.counters["median_ms"] = Percentile(latencies, 0.5);
+    state.counters["p90_ms"] = Percentile(latencies, 0.9);
+    state.counters["max_ms"] = Percentile(latencies, 1.0);
+    state.counters["buffer_ms"] = bufferMs;
+    state.counters["rewrite_us"] = Percentile(rewrites, 0.5);
+}
+BENCHMARK(ChangeToOutput)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
