@@ -91,8 +91,13 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
         // Some styles (Fusion) barely darken a sunken push button; a speed
         // button that stays down must read as down at a glance, so its face
         // is drawn in a darker shade of the palette's button colour.
-        const QColor face = option.palette.color(QPalette::Button);
-        option.palette.setColor(QPalette::Button, face.darker(125));
+        if (downPaletteSource_ != option.palette.cacheKey()) {
+            downPaletteSource_ = option.palette.cacheKey();
+            downPalette_ = option.palette;
+            downPalette_.setColor(QPalette::Button,
+                                  option.palette.color(QPalette::Button).darker(125));
+        }
+        option.palette = downPalette_;
     } else {
         option.state |= QStyle::State_Raised;
     }

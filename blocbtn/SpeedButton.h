@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPalette>
 #include <QString>
 
 class QPaintEvent;
@@ -77,4 +78,10 @@ private:
     bool FDown = false;
     bool FAllowAllUp = false;
     int FClickDepth = 0;
+
+    // The face colours of a down button, made once per palette: a palette
+    // built afresh at every paint has a new cache key each time, and the
+    // style's pixmap cache would fill with copies of the same bevel.
+    QPalette downPalette_;
+    qint64 downPaletteSource_ = -1;  // cacheKey of the palette it was made from
 };
