@@ -51,6 +51,10 @@ bool ReadPcmHeader(const uint8_t* image, PcmFormat& f) {
            f.dataBytes % frameBytes == 0;
 }
 
+void SDLCALL FillFromSdl(void* self, Uint8* stream, int length) {
+    static_cast<SdlSoundService*>(self)->Deliver(stream, length);
+}
+
 }  // namespace
 
 SdlSoundService::~SdlSoundService() {
@@ -76,7 +80,7 @@ bool SdlSoundService::Start(const uint8_t* image) {
     want.format = format.bits == 16 ? AUDIO_S16LSB : AUDIO_U8;
     want.channels = static_cast<Uint8>(format.channels);
     want.samples = DeviceBufferFrames;
-    want.callback = &SdlSoundService::Fill;
+    want.callback = &FillFromSdl;
     want.userdata = this;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the device really takes.
@@ -108,18 +112,20 @@ void SdlSoundService::EndRewrite() {
     if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
-void SDLCALL SdlSoundService::Fill(void* self, Uint8* stream, int len) {
-    auto* s = static_cast<SdlSoundService*>(self);
-    s->lastCallbackNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::steady_clock::now().time_since_epoch())
-                                 .count());
+void SdlSoundService::Deliver(uint8_t* stream, int len) {
+    lastCallbackNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count());
+    const uint8_t* const delivered = stream;
+    const uint32_t startOffset = readPos_;
     auto left = static_cast<uint32_t>(len);
     while (left > 0) {
-        const uint32_t n = std::min(left, s->dataBytes_ - s->readPos_);
-        std::memcpy(stream, s->data_ + s->readPos_, n);
+        const uint32_t n = std::min(left, dataBytes_ - readPos_);
+        std::memcpy(stream, data_ + readPos_, n);
         stream += n;
         left -= n;
-        s->readPos_ = (s->readPos_ + n) % s->dataBytes_;
+        readPos_ = (readPos_ + n) % dataBytes_;
     }
-    s->callbacks_.fetch_add(1);
+    if (tap_) tap_(delivered, startOffset, static_cast<uint32_t>(len));
+    callbacks_.fetch_add(1);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <SDL_audio.h>
-
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "SoundService.h"
 
@@ -36,10 +35,19 @@ public:
     // Frames per callback the device granted; 0 when not playing.
     int GrantedFrames() const { return grantedFrames_; }
 
-private:
-    static void SDLCALL Fill(void* self, Uint8* stream, int len);
+    // For tests: called on the audio thread at the end of every callback, still
+    // under the device lock, with the bytes it delivered and the byte offset in
+    // the data chunk they started at. Must not block. Set it while stopped.
+    using DeliveryTap =
+        std::function<void(const uint8_t* bytes, uint32_t dataOffset, uint32_t length)>;
+    void SetDeliveryTap(DeliveryTap tap) { tap_ = std::move(tap); }
 
-    SDL_AudioDeviceID device_ = 0;
+    // Audio thread, under the device lock: fills `length` bytes of the
+    // device's buffer from the image, wrapping at the end of its data.
+    void Deliver(uint8_t* stream, int length);
+
+private:
+    uint32_t device_ = 0;   // SDL's audio device id; 0 when none is open
     bool audioUp_ = false;  // SDL's audio subsystem initialised by us
     int grantedFrames_ = 0;
 
@@ -49,6 +57,7 @@ private:
     uint32_t dataBytes_ = 0;
     uint32_t readPos_ = 0;
 
+    DeliveryTap tap_;
     std::atomic<uint64_t> callbacks_{0};
     std::atomic<int64_t> lastCallbackNs_{0};
 };

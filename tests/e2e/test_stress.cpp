@@ -1,0 +1,132 @@
+// Ten thousand setting changes in a burst while the real sound plays: no
+// crash, no hang, memory stays flat, and every audio callback delivers
+// samples of one single setting the burst visits, each at its own place in
+// the loop: no callback ever sees a half-written buffer.
+#include <unistd.h>
+#include <QtTest>
+
+#include <atomic>
+#include <fstream>
+
+#include "BlocBtn.h"
+#include "CheckBox.h"
+#include "ExpectedLoop.h"
+#include "MonitorRecorder.h"
+#include "SdlSoundService.h"
+#include "SoundService.h"
+#include "SpinEdit.h"
+#include "TrackBar.h"
+#include "U_Palvo.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+class TestStress final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void burstWhilePlaying() {
+        SetSoundService(nullptr);
+        auto* sdl = dynamic_cast<SdlSoundService*>(&CurrentSoundService());
+        QVERIFY(sdl);
+        // The test server's null sink only keeps a steady pace while its
+        // monitor is read, as a sound card would: keep a recorder on it.
+        MonitorRecorder recorder;
+        QVERIFY2(recorder.Start(), recorder.Error().c_str());
+
+        TPalvos window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TTrackBar* slider = window.Sin[2];
+        auto save = [&](int i) { QTest::mouseClick(window.bbSauve->Buttons(i), Qt::LeftButton); };
+        auto restore = [&](int i) {
+            QTest::mouseClick(window.bbRestore->Buttons(i), Qt::LeftButton);
+        };
+
+        // The burst only ever visits Sin2 at 100 or 50, at 440 or 660 Hz.
+        std::vector<Loop> loops;
+        for (double sin2 : {0.0, 1.0})
+            for (int f : {440, 660}) {
+                auto amp = StartSetting();
+                amp[1] = sin2;
+                loops.push_back(ExpectedLoop(amp, f));
+            }
+        std::atomic<long> callbacks{0};
+        std::atomic<long> mixed{0};
+        sdl->SetDeliveryTap([&](const uint8_t* bytes, uint32_t offset, uint32_t length) {
+            ++callbacks;
+            for (const Loop& loop : loops) {
+                bool whole = true;
+                for (uint32_t b = 0; b + 1 < length && whole; b += 2) {
+                    const auto v = static_cast<int16_t>(bytes[b] | bytes[b + 1] << 8);
+                    whole = v == loop[((offset + b) / 2) % LoopLength];
+                }
+                if (whole) return;
+            }
+            ++mixed;
+        });
+
+        save(1);  // Sin2 100, 440 Hz
+        slider->SetPosition(50);
+        window.Freq->SetValue(660);
+        save(2);  // Sin2 50, 660 Hz
+        slider->SetPosition(100);
+        window.Freq->SetValue(440);
+
+        QTest::mouseClick(window.cbEntendre, Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(Playing);
+        QTest::qWait(100);
+        const auto burstStart = std::chrono::steady_clock::now();
+
+        long afterWarmUp = 0;
+        for (int k = 0; k < 10000; ++k) {
+            switch (k % 4) {
+                case 0:
+                    slider->SetPosition(slider->Position() == 100 ? 50 : 100);
+                    break;
+                case 1:
+                    window.Freq->SetValue(window.Freq->Value() == 440 ? 660 : 440);
+                    break;
+                case 2:
+                    restore(1);
+                    break;
+                case 3:
+                    restore(2);
+                    break;
+            }
+            if (k % 64 == 0) QCoreApplication::processEvents();
+            if (k == 999) afterWarmUp = ResidentKiB();
+        }
+        QVERIFY(Playing);
+        const long growth = ResidentKiB() - afterWarmUp;
+        qInfo("resident memory grew by %ld KiB over 9000 changes", growth);
+        QVERIFY(growth < 4096);
+
+        QTest::qWait(100);
+        QVERIFY(window.close());
+        sdl->SetDeliveryTap(nullptr);
+        recorder.Stop();
+        // The sound kept flowing through the burst: at least half the
+        // callbacks its length asks for (512 frames each).
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - burstStart).count();
+        QVERIFY(callbacks > seconds * 44100 / 512 / 2);
+        qInfo("%ld callbacks, %ld of them not one whole setting", callbacks.load(), mixed.load());
+        QCOMPARE(mixed.load(), 0L);
+        SetSoundService(nullptr);
+    }
+};
+
+QTEST_MAIN(TestStress)
+#include "test_stress.moc"
