@@ -33,9 +33,14 @@ int main(int argc, char** argv) {
     moved[1] = 0.08;                            // Sin2 clicked again: 98 -> 96
     loops.push_back(ExpectedLoop(moved, 660));  // 5
 
-    // The sound runs from the first sample heard to the first long silence.
-    size_t first = 0;
+    // The monitor may start with the tail of an earlier sound: the story
+    // begins after the silence in which the program starts.
+    size_t quiet = 0;
+    for (size_t zeros = 0; quiet < rec.size() && zeros < LoopLength / 2; ++quiet)
+        zeros = rec[quiet] == 0 ? zeros + 1 : 0;
+    size_t first = quiet;
     while (first < rec.size() && rec[first] == 0) ++first;
+    // It runs from the first sample heard to the first long silence.
     size_t end = first;
     for (size_t zeros = 0; end < rec.size() && zeros < LoopLength; ++end)
         zeros = rec[end] == 0 ? zeros + 1 : 0;
@@ -43,7 +48,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no silence after the sound (%zu samples)\n", rec.size());
         return 1;
     }
-    const LoopReading heard = ReadLoops(rec, 0, end - LoopLength, 0, loops);
+    const LoopReading heard = ReadLoops(rec, quiet, end - LoopLength, 0, loops);
     if (!heard.ok) {
         std::fprintf(stderr, "%s\n", heard.error.c_str());
         return 1;
