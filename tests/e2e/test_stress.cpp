@@ -111,7 +111,13 @@ private slots:
         QVERIFY(Playing);
         const long growth = ResidentKiB() - afterWarmUp;
         qInfo("resident memory grew by %ld KiB over 9000 changes", growth);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // The sanitizers' allocators keep freed memory back (AddressSanitizer's
+        // quarantine), so resident size says nothing there; leaks are theirs.
+        Q_UNUSED(growth);
+#else
         QVERIFY(growth < 4096);
+#endif
 
         QTest::qWait(100);
         QVERIFY(window.close());
