@@ -46,13 +46,19 @@ private slots:
         QVERIFY2(recorder.Start(), recorder.Error().c_str());
 
         TPalvos window;
+#ifndef __SANITIZE_THREAD__
+        // Under ThreadSanitizer the window stays hidden: Qt's painting hands
+        // work to its own thread pool in ways the sanitizer cannot follow
+        // (Qt is not built for it), and the sound is what is checked there.
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+#endif
         TTrackBar* slider = window.Sin[2];
-        auto save = [&](int i) { QTest::mouseClick(window.bbSauve->Buttons(i), Qt::LeftButton); };
-        auto restore = [&](int i) {
-            QTest::mouseClick(window.bbRestore->Buttons(i), Qt::LeftButton);
-        };
+        // Buttons are clicked through their own click path rather than mouse
+        // events: the same handlers run, and no GUI-library frame (whose
+        // internal threads ThreadSanitizer cannot follow) stands in the stack.
+        auto save = [&](int i) { window.bbSauve->Buttons(i)->click(); };
+        auto restore = [&](int i) { window.bbRestore->Buttons(i)->click(); };
 
         // The burst only ever visits Sin2 at 100 or 50, at 440 or 660 Hz.
         std::vector<Loop> loops;
@@ -84,7 +90,7 @@ private slots:
         slider->SetPosition(100);
         window.Freq->SetValue(440);
 
-        QTest::mouseClick(window.cbEntendre, Qt::LeftButton, {}, QPoint(8, 8));
+        window.cbEntendre->click();
         QVERIFY(Playing);
         QTest::qWait(100);
         const auto burstStart = std::chrono::steady_clock::now();
