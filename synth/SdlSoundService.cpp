@@ -6,14 +6,9 @@
 #include <chrono>
 #include <cstring>
 
-namespace {
+#include "LittleEndian.h"
 
-uint16_t U16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-    return U16(p) | static_cast<uint32_t>(U16(p + 2)) << 16;
-}
+namespace {
 
 struct PcmFormat {
     int rate = 0;
@@ -27,16 +22,16 @@ struct PcmFormat {
 // walking the chunks so that extra ones in between are skipped.
 bool ReadPcmHeader(const uint8_t* image, PcmFormat& f) {
     if (std::memcmp(image, "RIFF", 4) != 0 || std::memcmp(image + 8, "WAVE", 4) != 0) return false;
-    const uint32_t riffEnd = 8 + U32(image + 4);
+    const uint32_t riffEnd = 8 + GetU32(image + 4);
     bool haveFormat = false;
     for (uint32_t at = 12; at + 8 <= riffEnd;) {
         const uint8_t* chunk = image + at;
-        const uint32_t size = U32(chunk + 4);
+        const uint32_t size = GetU32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-            if (U16(chunk + 8) != 1) return false;  // PCM only
-            f.channels = U16(chunk + 10);
-            f.rate = static_cast<int>(U32(chunk + 12));
-            f.bits = U16(chunk + 22);
+            if (GetU16(chunk + 8) != 1) return false;  // PCM only
+            f.channels = GetU16(chunk + 10);
+            f.rate = static_cast<int>(GetU32(chunk + 12));
+            f.bits = GetU16(chunk + 22);
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             f.data = chunk + 8;

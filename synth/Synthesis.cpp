@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "LittleEndian.h"
 #include "SoundService.h"
 #include "VectorState.h"
 
@@ -85,11 +86,7 @@ void SynthesizeAndPlay() {
     ComputeSamples(Amplitudes, Frequency, samples);
 
     uint8_t bytes[SampleCount * 2];
-    for (int i = 0; i < SampleCount; ++i) {
-        const auto v = static_cast<uint16_t>(samples[i]);
-        bytes[2 * i] = static_cast<uint8_t>(v);
-        bytes[2 * i + 1] = static_cast<uint8_t>(v >> 8);
-    }
+    for (int i = 0; i < SampleCount; ++i) PutU16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
     SoundService& service = CurrentSoundService();
     service.BeginRewrite();
     std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);

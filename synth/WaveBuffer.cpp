@@ -3,22 +3,10 @@
 #include <cstring>
 #include <new>
 
+#include "LittleEndian.h"
+
 int32_t DataSize = 0;
 uint8_t* WaveBuffer = nullptr;
-
-namespace {
-
-void PutU16(uint8_t* at, uint16_t v) {
-    at[0] = static_cast<uint8_t>(v);
-    at[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutU32(uint8_t* at, uint32_t v) {
-    PutU16(at, static_cast<uint16_t>(v));
-    PutU16(at + 2, static_cast<uint16_t>(v >> 16));
-}
-
-}  // namespace
 
 void WriteWaveHeader(uint8_t* image, int32_t dataSize) {
     constexpr int blockAlign = ChannelCount * BitsPerSample / 8;
