@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "LittleEndian.h"
@@ -108,9 +107,6 @@ void SdlSoundService::EndRewrite() {
 }
 
 void SdlSoundService::Deliver(uint8_t* stream, int len) {
-    lastCallbackNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                              std::chrono::steady_clock::now().time_since_epoch())
-                              .count());
     const uint8_t* const delivered = stream;
     const uint32_t startOffset = readPos_;
     auto left = static_cast<uint32_t>(len);
@@ -122,5 +118,4 @@ void SdlSoundService::Deliver(uint8_t* stream, int len) {
         readPos_ = (readPos_ + n) % dataBytes_;
     }
     if (tap_) tap_(delivered, startOffset, static_cast<uint32_t>(len));
-    callbacks_.fetch_add(1);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -28,16 +27,13 @@ public:
     void BeginRewrite() override;
     void EndRewrite() override;
 
-    // For latency measurement: the number of callbacks run so far, and the
-    // steady-clock time (ns) at which the latest one began. Any thread.
-    uint64_t CallbackCount() const { return callbacks_.load(); }
-    int64_t LastCallbackNs() const { return lastCallbackNs_.load(); }
     // Frames per callback the device granted; 0 when not playing.
     int GrantedFrames() const { return grantedFrames_; }
 
-    // For tests: called on the audio thread at the end of every callback, still
-    // under the device lock, with the bytes it delivered and the byte offset in
-    // the data chunk they started at. Must not block. Set it while stopped.
+    // For tests and measurement: called on the audio thread at the end of
+    // every callback, still under the device lock, with the bytes it delivered
+    // and the byte offset in the data chunk they started at. Must not block.
+    // Set it while stopped.
     using DeliveryTap =
         std::function<void(const uint8_t* bytes, uint32_t dataOffset, uint32_t length)>;
     void SetDeliveryTap(DeliveryTap tap) { tap_ = std::move(tap); }
@@ -58,6 +54,4 @@ private:
     uint32_t readPos_ = 0;
 
     DeliveryTap tap_;
-    std::atomic<uint64_t> callbacks_{0};
-    std::atomic<int64_t> lastCallbackNs_{0};
 };

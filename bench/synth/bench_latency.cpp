@@ -1,6 +1,7 @@
 // Change-to-output latency of the SDL2 sound service: from the end of a
-// rewrite made while the sound plays (SynthesizeAndPlay) to the start of the
-// first audio callback that copies out the new samples, plus the duration of
+// rewrite made while the sound plays (SynthesizeAndPlay) to the first audio
+// callback that copies out the new samples (timed by the service's delivery
+// tap as the callback hands them over), plus the duration of
 // the device buffer that callback fills (GrantedFrames / 44100 s), by which
 // the new sound has reached the device.
 //
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -35,13 +37,16 @@ int64_t NowNs() {
         .count();
 }
 
-// Start of the first callback that began at or after `sinceNs`; -1 if none
-// comes within a second. Polled far more finely than callbacks follow each
-// other, so that one is not overtaken by the next before it is seen.
-int64_t FirstCallbackSince(const SdlSoundService& sdl, int64_t sinceNs) {
+// Time of the latest audio callback, written by the delivery tap.
+std::atomic<int64_t> lastCallbackNs{0};
+
+// Time of the first callback at or after `sinceNs`; -1 if none comes within
+// a second. Polled far more finely than callbacks follow each other, so that
+// one is not overtaken by the next before it is seen.
+int64_t FirstCallbackSince(int64_t sinceNs) {
     const auto giveUp = Clock::now() + 1s;
     while (Clock::now() < giveUp) {
-        const int64_t at = sdl.LastCallbackNs();
+        const int64_t at = lastCallbackNs.load();
         if (at >= sinceNs) return at;
         std::this_thread::sleep_for(100us);
     }
@@ -60,6 +65,7 @@ void ChangeToOutput(benchmark::State& state) {
         state.SkipWithError("no SDL2 sound service or no wave buffer");
         return;
     }
+    sdl->SetDeliveryTap([](const uint8_t*, uint32_t, uint32_t) { lastCallbackNs = NowNs(); });
     LoadAmplitudes({0, 100, 70, 100, 78, 100, 79, 100}, {100, 100, 100, 100, 100, 100, 100, 100});
     Frequency = 440;
     Playing = false;
@@ -88,7 +94,7 @@ void ChangeToOutput(benchmark::State& state) {
         const int64_t begin = NowNs();
         SynthesizeAndPlay();
         const int64_t end = NowNs();
-        const int64_t callback = FirstCallbackSince(*sdl, end);
+        const int64_t callback = FirstCallbackSince(end);
         if (callback < 0) {
             state.SkipWithError("no audio callback for 1 s after a rewrite: the stream stalled");
             break;
@@ -100,6 +106,7 @@ void ChangeToOutput(benchmark::State& state) {
     }
 
     StopSound();
+    sdl->SetDeliveryTap(nullptr);
     Playing = false;
     ReleaseWaveBuffer();
     if (latencies.empty()) return;
