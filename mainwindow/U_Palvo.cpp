@@ -118,7 +118,7 @@ void TPalvos::BuildPanel() {
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
-    Panel1->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
+    PlacePanel();
     for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, l.caption);
     // Right-justified against the frequency box: a font wider than the
     // design's grows the label to the left instead of clipping "Freq.".
@@ -255,9 +255,13 @@ void TPalvos::paintEvent(QPaintEvent*) {
     Paint();
 }
 
-void TPalvos::resizeEvent(QResizeEvent*) {
+void TPalvos::PlacePanel() {
     // Panel1 stays at the right edge, 207 wide, as tall as the client area.
     Panel1->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
+}
+
+void TPalvos::resizeEvent(QResizeEvent*) {
+    PlacePanel();
     FormResize();
 }
 

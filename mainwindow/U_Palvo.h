@@ -56,6 +56,7 @@ protected:
 
 private:
     void BuildPanel();
+    void PlacePanel();
     void BuildSliders();
     void BuildMemoryRows();
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
