@@ -15,24 +15,39 @@ struct Segment {
     int loop = -1;     // index into the candidate loops
 };
 
+// A stretch of silence the sound server put into the stream because the
+// stream ran dry for a moment (an underrun); the stream then goes on where it
+// was, so no sample is lost or repeated.
+struct Gap {
+    size_t begin = 0;   // recording index of its first silent sample
+    size_t length = 0;  // samples
+};
+
 struct LoopReading {
     bool ok = false;
     std::string error;
     size_t start = 0;  // recording index that stands for buffer offset 0 of the first repetition
     size_t firstOffset = 0;  // buffer offset of the first sample heard
     std::vector<Segment> segments;
+    std::vector<Gap> gaps;
 };
 
 // Finds where playback of candidates[first] is first heard in the recording
 // (at or after `from`; normally from its offset 0), then follows the recording sample by sample up
 // to `to`: every sample must be the sample at the same buffer offset, (index - start) modulo 4410,
-// of one of the candidates. That holds only if the stream is unbroken (no gap, no restart, no torn
-// sample); the segments tell which buffer was heard when.
+// of one of the candidates. That holds only if the stream is unbroken (no restart, no torn or lost
+// sample); the segments tell which buffer was heard when. The one break allowed is an underrun: up
+// to MaxGap samples of silence after which the stream goes on at the very offset where it stopped
+// (in the same buffer or, when a rewrite fell in the gap, another); each is listed in gaps.
+constexpr size_t MaxGap = LoopLength;
 LoopReading ReadLoops(const std::vector<int16_t>& recording, size_t from, size_t to, int first,
                       const std::vector<Loop>& candidates);
 
 // First recording index at or after `from` where the loop `loop` is heard.
 size_t FirstHeard(const LoopReading& reading, int loop, size_t from = 0);
+
+// "" when there was no underrun, otherwise a line that says how many and how long.
+std::string DescribeGaps(const LoopReading& reading, int rate);
 
 // True if every sample in [from, to) is zero.
 bool Silent(const std::vector<int16_t>& recording, size_t from, size_t to);
