@@ -12,51 +12,49 @@ bool Matches(const std::vector<int16_t>& rec, size_t at, size_t start, const Loo
     return true;
 }
 
-
-bool AllZero(const Loop& loop, size_t fromOffset, size_t toOffset) {
-    for (size_t o = fromOffset; o < toOffset; ++o)
-        if (loop[o % LoopLength] != 0) return false;
-    return true;
-}
-
 struct Resumption {
-    size_t at = 0;      // where the inserted silence begins
-    size_t length = 0;  // 0: no underrun explains the recording
-    size_t end = 0;     // first sample heard after it
-    int loop = -1;      // the buffer heard after it
+    size_t at = 0;       // first silent sample of the glitch (its first sample if none)
+    size_t silence = 0;  // samples of silence in it
+    size_t skipped = 0;  // samples of the stream never heard
+    size_t end = 0;      // first sample heard after it
+    size_t phase = 0;    // recording index of buffer offset 0 after it
+    int loop = -1;       // the buffer heard after it
+    bool found = false;
 };
 
-// Sample j is silent where the buffer is not. If the stream ran dry there, the
-// server played silence, and the stream goes on after it exactly where it
-// stopped: somewhere in the run of silence that holds j, no later than j.
+// Sample j is not the buffer's. A moment when the player fell behind (an
+// underrun) explains that if the stream goes on a little further on in its
+// own data: the server may play silence meanwhile and drop up to as much of
+// the stream as it played silence, plus up to one server fragment.
 Resumption FindResumption(const std::vector<int16_t>& rec, size_t j, size_t to, size_t phase,
                           int current, const std::vector<Loop>& candidates) {
-    size_t z = j;  // the run of silence is [z, e)
-    while (z > 0 && rec[z - 1] == 0) --z;
+    size_t z = j;  // the run of silence is [z, e); empty if sample j is not silent
     size_t e = j;
-    while (e < to && rec[e] == 0) ++e;
-    Resumption found;
+    if (rec[j] == 0) {
+        while (z > 0 && rec[z - 1] == 0) --z;
+        while (e < to && rec[e] == 0) ++e;
+    }
+    Resumption r;
+    if (e - z > MaxGap) return r;
     if (e == to) {
         // Silence to the end of the stretch read: the stream is still dry there.
-        if (e - j <= MaxGap) found = {j, e - j, e, current};
-        return found;
+        r = {z, e - z, 0, e, phase, current, true};
+        return r;
     }
+    // In stream positions (samples since buffer offset 0 was first heard):
+    // where the sample at j should have come from, and where the stream may
+    // go on. Part of the silence before j may be the buffer's own.
+    const size_t expected = j - phase;
+    const size_t earliest = expected - (j - z) + (e == j ? 1 : 0);
+    const size_t latest = expected + (e - j) + Fragment;
     constexpr size_t probe = 64;
-    const size_t longest = std::min(MaxGap, e - z);
-    std::vector<int> order{current};
-    for (int c = 0; c < static_cast<int>(candidates.size()); ++c)
-        if (c != current) order.push_back(c);
-    for (const int c : order) {
-        for (size_t gap = longest; gap >= 1; --gap) {
-            // The stream stopped at g and went on at g + gap; what it played
-            // up to e after that must be the buffer's own silence.
-            const size_t g = std::min(j, e - gap);
-            if (AllZero(candidates[c], g - phase, e - gap - phase) &&
-                Matches(rec, e, phase + gap, candidates[c], std::min(probe, to - e)))
-                return {g, gap, e, c};
+    for (size_t q = earliest; q <= latest; ++q)
+        for (int c = 0; c < static_cast<int>(candidates.size()); ++c) {
+            const int loop = c == 0 ? current : c == current ? 0 : c;  // the current one first
+            if (Matches(rec, e, e - q, candidates[loop], std::min(probe, to - e)))
+                return {z, e - z, q > expected ? q - expected : 0, e, e - q, loop, true};
         }
-    }
-    return found;
+    return r;
 }
 
 }  // namespace
@@ -92,37 +90,35 @@ LoopReading ReadLoops(const std::vector<int16_t>& rec, size_t from, size_t to, i
 
     int current = first;
     size_t begin = p;
-    size_t phase = r.start;  // buffer offset 0, moved on by every gap
+    size_t phase = r.start;           // buffer offset 0, moved on by every gap
     constexpr size_t lookahead = 16;  // to tell candidates apart where they agree
     for (size_t j = p; j < to; ++j) {
         const size_t k = (j - phase) % LoopLength;
         if (rec[j] == candidates[current][k]) continue;
-        if (rec[j] == 0) {
-            const Resumption gap = FindResumption(rec, j, to, phase, current, candidates);
-            if (gap.length > 0) {
-                r.gaps.push_back({gap.at, gap.length});
-                phase += gap.length;
-                if (gap.loop != current) {
-                    r.segments.push_back({begin, gap.at, current});
-                    begin = gap.at + gap.length;
-                    current = gap.loop;
-                }
-                j = gap.end - 1;
-                continue;
-            }
-        }
         int next = -1;
         for (int c = 0; c < static_cast<int>(candidates.size()) && next < 0; ++c)
             if (c != current && Matches(rec, j, phase, candidates[c], std::min(lookahead, to - j)))
                 next = c;
-        if (next < 0) {
+        if (next >= 0) {  // a rewrite
+            r.segments.push_back({begin, j, current});
+            begin = j;
+            current = next;
+            continue;
+        }
+        const Resumption glitch = FindResumption(rec, j, to, phase, current, candidates);
+        if (!glitch.found) {
             r.error = "sample " + std::to_string(j) + " (buffer offset " + std::to_string(k) +
                       ") is " + std::to_string(rec[j]) + ", in no expected buffer";
             return r;
         }
-        r.segments.push_back({begin, j, current});
-        begin = j;
-        current = next;
+        r.gaps.push_back({glitch.at, glitch.silence, glitch.skipped});
+        phase = glitch.phase;
+        if (glitch.loop != current) {  // a rewrite while the stream was dry
+            r.segments.push_back({begin, glitch.at, current});
+            begin = glitch.end;
+            current = glitch.loop;
+        }
+        j = glitch.end - 1;
     }
     r.segments.push_back({begin, to, current});
     r.ok = true;
@@ -144,10 +140,16 @@ bool Silent(const std::vector<int16_t>& rec, size_t from, size_t to) {
 
 std::string DescribeGaps(const LoopReading& reading, int rate) {
     if (reading.gaps.empty()) return "";
-    size_t total = 0;
-    for (const Gap& g : reading.gaps) total += g.length;
-    char line[96];
-    std::snprintf(line, sizeof line, "%zu underrun(s) heard, %.1f ms of silence in all",
-                  reading.gaps.size(), static_cast<double>(total) * 1000 / rate);
+    size_t silence = 0;
+    size_t skipped = 0;
+    for (const Gap& g : reading.gaps) {
+        silence += g.silence;
+        skipped += g.skipped;
+    }
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "%zu underrun(s) heard: %.1f ms of silence, %.1f ms of the stream skipped",
+                  reading.gaps.size(), static_cast<double>(silence) * 1000 / rate,
+                  static_cast<double>(skipped) * 1000 / rate);
     return line;
 }

@@ -15,12 +15,13 @@ struct Segment {
     int loop = -1;     // index into the candidate loops
 };
 
-// A stretch of silence the sound server put into the stream because the
-// stream ran dry for a moment (an underrun); the stream then goes on where it
-// was, so no sample is lost or repeated.
+// A moment when the player fell behind the sound server (an underrun): the
+// server may play silence, then drop a little of the stream, which then goes
+// on further on in its own data. Nothing is ever repeated or torn.
 struct Gap {
-    size_t begin = 0;   // recording index of its first silent sample
-    size_t length = 0;  // samples
+    size_t begin = 0;    // recording index where it begins
+    size_t silence = 0;  // samples of silence heard
+    size_t skipped = 0;  // samples of the stream never heard
 };
 
 struct LoopReading {
@@ -35,11 +36,13 @@ struct LoopReading {
 // Finds where playback of candidates[first] is first heard in the recording
 // (at or after `from`; normally from its offset 0), then follows the recording sample by sample up
 // to `to`: every sample must be the sample at the same buffer offset, (index - start) modulo 4410,
-// of one of the candidates. That holds only if the stream is unbroken (no restart, no torn or lost
-// sample); the segments tell which buffer was heard when. The one break allowed is an underrun: up
-// to MaxGap samples of silence after which the stream goes on at the very offset where it stopped
-// (in the same buffer or, when a rewrite fell in the gap, another); each is listed in gaps.
+// of one of the candidates. That holds only if the stream is unbroken (no restart, no torn,
+// repeated or lost sample); the segments tell which buffer was heard when. The one break allowed is
+// an underrun: up to MaxGap samples of silence, after which the stream goes on forward in its own
+// data by no more than the silence plus one Fragment (in the same buffer or, when a rewrite fell
+// in it, another); each is listed in gaps.
 constexpr size_t MaxGap = LoopLength;
+constexpr size_t Fragment = 441;
 LoopReading ReadLoops(const std::vector<int16_t>& recording, size_t from, size_t to, int first,
                       const std::vector<Loop>& candidates);
 

@@ -10,18 +10,24 @@
 
 namespace {
 
+// 445 Hz: no stretch of the buffer repeats within it, so every buffer offset
+// can be told from every other.
 Loop Tone(double amplitude) {
     Loop loop{};
     for (int i = 0; i < LoopLength; ++i)
-        loop[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 440 * i / 44100)));
+        loop[i] =
+            static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 445 * i / 44100)));
     return loop;
 }
 
 const std::vector<Loop> Loops{Tone(10000), Tone(6000)};
 
 // A recording: `lead` zeros, then the stream given as (loop, samples) pieces
-// that follow one another through the buffer, with silence inserted where a
-// piece's loop is -1.
+// that follow one another through the buffer. A piece of loop Silence is
+// silence put in; one of loop Lost moves on through the buffer unheard.
+constexpr int Silence = -1;
+constexpr int Lost = -2;
+
 struct Piece {
     int loop;
     size_t samples;
@@ -32,11 +38,11 @@ std::vector<int16_t> Record(size_t lead, const std::vector<Piece>& pieces) {
     size_t offset = 0;
     for (const Piece& p : pieces)
         for (size_t n = 0; n < p.samples; ++n) {
-            if (p.loop < 0) {
+            if (p.loop == Silence) {
                 rec.push_back(0);
                 continue;
             }
-            rec.push_back(Loops[p.loop][offset]);
+            if (p.loop != Lost) rec.push_back(Loops[p.loop][offset]);
             offset = (offset + 1) % LoopLength;
         }
     return rec;
@@ -53,11 +59,23 @@ TEST(LoopCheck, AcceptsUnbrokenStreamsAndUnderruns) {
     } cases[] = {
         {"unbroken", {{0, 20000}}, 0, {0}},
         {"a rewrite", {{0, 9000}, {1, 9000}}, 0, {0, 1}},
-        {"an underrun", {{0, 9000}, {-1, 300}, {0, 9000}}, 1, {0}},
+        {"silence put in", {{0, 9000}, {Silence, 300}, {0, 9000}}, 1, {0}},
+        {"silence in place of the stream",
+         {{0, 9000}, {Silence, 300}, {Lost, 300}, {0, 9000}},
+         1,
+         {0}},
+        {"silence and part of the stream lost",
+         {{0, 9000}, {Silence, 127}, {Lost, 65}, {0, 9000}},
+         1,
+         {0}},
+        {"a few samples lost", {{0, 9000}, {Lost, 3}, {0, 9000}}, 1, {0}},
         // The buffer's own zero at offset 0 lies just before the silence.
-        {"an underrun at the loop's end", {{0, 2 * 4410 + 1}, {-1, 500}, {0, 5000}}, 1, {0}},
-        {"a rewrite during an underrun", {{0, 9000}, {-1, 700}, {1, 9000}}, 1, {0, 1}},
-        {"two underruns", {{0, 5000}, {-1, 100}, {0, 5000}, {-1, 2000}, {0, 5000}}, 2, {0}},
+        {"an underrun at the loop's end", {{0, 2 * 4410 + 1}, {Silence, 500}, {0, 5000}}, 1, {0}},
+        {"a rewrite during an underrun", {{0, 9000}, {Silence, 700}, {1, 9000}}, 1, {0, 1}},
+        {"two underruns",
+         {{0, 5000}, {Silence, 100}, {0, 5000}, {Silence, 2000}, {0, 5000}},
+         2,
+         {0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,18 +96,10 @@ TEST(LoopCheck, RefusesLostRepeatedTornOrRestartedSamples) {
         const char* what;
         std::vector<int16_t> rec;
     } cases[] = {
-        {"samples replaced by silence",
-         [&] {
-             auto r = good;
-             std::fill(r.begin() + 6000, r.begin() + 6300, 0);
-             return r;
-         }()},
-        {"samples dropped",
-         [&] {
-             auto r = good;
-             r.erase(r.begin() + 6000, r.begin() + 6300);
-             return r;
-         }()},
+        {"more lost than an underrun explains",
+         Record(1000, {{0, 6000}, {Silence, 100}, {Lost, 100 + Fragment + 1}, {0, 6000}})},
+        {"samples lost without silence",
+         Record(1000, {{0, 6000}, {Lost, Fragment + 1}, {0, 6000}})},
         {"samples repeated",
          [&] {
              auto r = good;
@@ -104,12 +114,13 @@ TEST(LoopCheck, RefusesLostRepeatedTornOrRestartedSamples) {
          }()},
         {"a restart after silence",
          [&] {
-             auto r = Record(1000, {{0, 6000}, {-1, 400}});
+             auto r = Record(1000, {{0, 6000}, {Silence, 400}});
              const auto again = Record(0, {{0, 9000}});
              r.insert(r.end(), again.begin(), again.end());
              return r;
          }()},
-        {"silence longer than any underrun", Record(1000, {{0, 6000}, {-1, MaxGap + 1}, {0, 6000}})},
+        {"silence longer than any underrun",
+         Record(1000, {{0, 6000}, {Silence, MaxGap + 1}, {0, 6000}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
