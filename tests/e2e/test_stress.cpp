@@ -70,8 +70,14 @@ private slots:
             }
         std::atomic<long> callbacks{0};
         std::atomic<long> mixed{0};
+        // Playback starts at the buffer's first byte and goes on from where
+        // the last callback left off, whatever is rewritten meanwhile.
+        std::atomic<long> jumps{0};
+        uint32_t nextOffset = 0;  // audio thread only, once playing
         sdl->SetDeliveryTap([&](const uint8_t* bytes, uint32_t offset, uint32_t length) {
             ++callbacks;
+            if (offset != nextOffset) ++jumps;
+            nextOffset = (offset + length) % (LoopLength * 2);
             for (const Loop& loop : loops) {
                 bool whole = true;
                 for (uint32_t b = 0; b + 1 < length && whole; b += 2) {
@@ -136,6 +142,7 @@ private slots:
         QVERIFY(callbacks > seconds * 44100 / 512 / 2);
         qInfo("%ld callbacks, %ld of them not one whole setting", callbacks.load(), mixed.load());
         QCOMPARE(mixed.load(), 0L);
+        QCOMPARE(jumps.load(), 0L);
         SetSoundService(nullptr);
     }
 };
