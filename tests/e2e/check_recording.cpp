@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", heard.error.c_str());
         return 1;
     }
-    if (!heard.gaps.empty()) std::printf("%s\n", DescribeGaps(heard, 44100).c_str());
+    ReportGaps(heard);
     std::vector<int> order;
     for (const Segment& s : heard.segments)
         if (order.empty() || order.back() != s.loop) order.push_back(s.loop);

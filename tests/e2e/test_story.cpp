@@ -119,7 +119,7 @@ private slots:
         const LoopReading heard = ReadLoops(rec, before, stopIndex, start, loops);
 
         QVERIFY2(heard.ok, heard.error.c_str());
-        if (!heard.gaps.empty()) qInfo("%s", DescribeGaps(heard, 44100).c_str());
+        ReportGaps(heard);
         qInfo("first sample heard: buffer offset %zu", heard.firstOffset);
         QVERIFY(heard.firstOffset < 441);  // at most the first 10 ms swallowed by the server
         QVERIFY(heard.segments.front().end - heard.start >= 44100 / 4);  // a good stretch bit-exact

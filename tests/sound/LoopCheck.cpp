@@ -13,12 +13,10 @@ bool Matches(const std::vector<int16_t>& rec, size_t at, size_t start, const Loo
 }
 
 struct Resumption {
-    size_t at = 0;       // first silent sample of the glitch (its first sample if none)
-    size_t silence = 0;  // samples of silence in it
-    size_t skipped = 0;  // samples of the stream never heard
-    size_t end = 0;      // first sample heard after it
-    size_t phase = 0;    // recording index of buffer offset 0 after it
-    int loop = -1;       // the buffer heard after it
+    Gap gap;
+    size_t end = 0;    // first sample heard after it
+    size_t phase = 0;  // recording index of buffer offset 0 after it
+    int loop = -1;     // the buffer heard after it
     bool found = false;
 };
 
@@ -38,8 +36,7 @@ Resumption FindResumption(const std::vector<int16_t>& rec, size_t j, size_t to, 
     if (e - z > MaxGap) return r;
     if (e == to) {
         // Silence to the end of the stretch read: the stream is still dry there.
-        r = {z, e - z, 0, e, phase, current, true};
-        return r;
+        return {{z, e - z, 0}, e, phase, current, true};
     }
     // In stream positions (samples since buffer offset 0 was first heard):
     // where the sample at j should have come from, and where the stream may
@@ -52,7 +49,7 @@ Resumption FindResumption(const std::vector<int16_t>& rec, size_t j, size_t to, 
         for (int c = 0; c < static_cast<int>(candidates.size()); ++c) {
             const int loop = c == 0 ? current : c == current ? 0 : c;  // the current one first
             if (Matches(rec, e, e - q, candidates[loop], std::min(probe, to - e)))
-                return {z, e - z, q > expected ? q - expected : 0, e, e - q, loop, true};
+                return {{z, e - z, q > expected ? q - expected : 0}, e, e - q, loop, true};
         }
     return r;
 }
@@ -111,10 +108,10 @@ LoopReading ReadLoops(const std::vector<int16_t>& rec, size_t from, size_t to, i
                       ") is " + std::to_string(rec[j]) + ", in no expected buffer";
             return r;
         }
-        r.gaps.push_back({glitch.at, glitch.silence, glitch.skipped});
+        r.gaps.push_back(glitch.gap);
         phase = glitch.phase;
         if (glitch.loop != current) {  // a rewrite while the stream was dry
-            r.segments.push_back({begin, glitch.at, current});
+            r.segments.push_back({begin, glitch.gap.begin, current});
             begin = glitch.end;
             current = glitch.loop;
         }
@@ -138,18 +135,16 @@ bool Silent(const std::vector<int16_t>& rec, size_t from, size_t to) {
     return true;
 }
 
-std::string DescribeGaps(const LoopReading& reading, int rate) {
-    if (reading.gaps.empty()) return "";
+void ReportGaps(const LoopReading& reading) {
+    if (reading.gaps.empty()) return;
     size_t silence = 0;
     size_t skipped = 0;
     for (const Gap& g : reading.gaps) {
         silence += g.silence;
         skipped += g.skipped;
     }
-    char line[128];
-    std::snprintf(line, sizeof line,
-                  "%zu underrun(s) heard: %.1f ms of silence, %.1f ms of the stream skipped",
-                  reading.gaps.size(), static_cast<double>(silence) * 1000 / rate,
-                  static_cast<double>(skipped) * 1000 / rate);
-    return line;
+    constexpr double msPerSample = 1000.0 / 44100;
+    std::printf("%zu underrun(s) heard: %.1f ms of silence, %.1f ms of the stream skipped\n",
+                reading.gaps.size(), static_cast<double>(silence) * msPerSample,
+                static_cast<double>(skipped) * msPerSample);
 }

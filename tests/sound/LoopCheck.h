@@ -49,8 +49,8 @@ LoopReading ReadLoops(const std::vector<int16_t>& recording, size_t from, size_t
 // First recording index at or after `from` where the loop `loop` is heard.
 size_t FirstHeard(const LoopReading& reading, int loop, size_t from = 0);
 
-// "" when there was no underrun, otherwise a line that says how many and how long.
-std::string DescribeGaps(const LoopReading& reading, int rate);
+// Prints a line that says how many underruns were heard and how long, if any.
+void ReportGaps(const LoopReading& reading);
 
 // True if every sample in [from, to) is zero.
 bool Silent(const std::vector<int16_t>& recording, size_t from, size_t to);

@@ -127,7 +127,7 @@ TEST_F(RealSound, LoopRewriteAndStop) {
     const size_t last = EndOfSound(rec, stopIndex);
     const LoopReading heard = ReadLoops(rec, before, last, 0, loops);
     ASSERT_TRUE(heard.ok) << heard.error;
-    if (!heard.gaps.empty()) std::printf("%s\n", DescribeGaps(heard, RecordingRate).c_str());
+    ReportGaps(heard);
     ExpectHeardFromSampleZero(heard, before);
 
     ASSERT_EQ(heard.segments.size(), 2u) << "the old and the new buffer, with one switch";
@@ -175,7 +175,7 @@ TEST_F(RealSound, EachStartBeginsAtSampleZero) {
         const size_t last = EndOfSound(rec, stopIndex);
         const LoopReading heard = ReadLoops(rec, before, last, 0, loops);
         ASSERT_TRUE(heard.ok) << heard.error;
-        if (!heard.gaps.empty()) std::printf("%s\n", DescribeGaps(heard, RecordingRate).c_str());
+        ReportGaps(heard);
         ExpectHeardFromSampleZero(heard, before);
         EXPECT_EQ(heard.segments.size(), 1u);
         EXPECT_GE(rec.size() - last, RecordingRate / 10u) << "no silence after the stop";
