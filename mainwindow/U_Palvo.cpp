@@ -11,6 +11,7 @@
 #include "CheckBox.h"
 #include "MemorySlots.h"
 #include "SpinEdit.h"
+#include "Synthesis.h"
 #include "TrackBar.h"
 #include "WaveBuffer.h"
 #include "WavePlot.h"

@@ -68,16 +68,6 @@ void ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
     for (int i = 0; i < SampleCount; ++i) samples[i] = Saturate(RoundHalfEven(sums[i]));
 }
 
-int16_t ReferenceSample(const TAmplitudes& amplitudes, int32_t frequency, int i) {
-    const double theta = Theta(frequency, i);
-    double s = 0.0;
-    for (int n = 1; n <= HarmonicCount; ++n) {
-        s = s + Term(std::sin(n * theta), std::cos(n * theta), amplitudes[n],
-                     amplitudes[HarmonicCount + n]);
-    }
-    return Saturate(RoundHalfEven(s));
-}
-
 void SynthesizeAndPlay() {
     // No image: not prepared (allocation failed) or already released at close.
     if (WaveBuffer == nullptr) return;

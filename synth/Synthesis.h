@@ -14,5 +14,10 @@
 void ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
                     std::array<int16_t, SampleCount>& samples);
 
-// The same sum evaluated term by term with no table, for checking the above.
-int16_t ReferenceSample(const TAmplitudes& amplitudes, int32_t frequency, int i);
+// Fills the samples from Amplitudes and Frequency, then starts the loop if it
+// is not playing yet (Playing := whether the start succeeded). Does nothing
+// when there is no image (not prepared, or already released).
+void SynthesizeAndPlay();
+
+// The service's stop call. Leaves Playing as it is.
+void StopSound();

@@ -24,13 +24,5 @@ void WriteWaveHeader(uint8_t* image, int32_t dataSize);
 // allocated; WaveBuffer then stays nullptr and nothing is ever synthesized.
 bool PrepareWaveBuffer();
 
-// Fills the samples from Amplitudes and Frequency, then starts the loop if it
-// is not playing yet (Playing := whether the start succeeded). Does nothing
-// when there is no image (not prepared, or already released).
-void SynthesizeAndPlay();
-
-// The service's stop call. Leaves Playing as it is.
-void StopSound();
-
 // Releases the image. A second call does nothing.
 void ReleaseWaveBuffer();

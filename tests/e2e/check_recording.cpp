@@ -7,7 +7,8 @@
 #include <iterator>
 #include <vector>
 
-#include "ExpectedLoop.h"
+#include "ExpectedSound.h"
+#include "LoopCheck.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -21,17 +22,17 @@ int main(int argc, char** argv) {
         rec[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
                                       static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
 
-    auto amp = StartSetting();
+    auto amp = oracle::StartSetting();
     std::vector<Loop> loops;
-    loops.push_back(ExpectedLoop(amp, 440));  // 0: start
-    amp[1] = 0.04;                            // Sin2 clicked once: 100 -> 98
-    loops.push_back(ExpectedLoop(amp, 440));  // 1
-    loops.push_back(ExpectedLoop(amp, 6));    // typed on the way to 660
-    loops.push_back(ExpectedLoop(amp, 66));
-    loops.push_back(ExpectedLoop(amp, 660));  // 4: memorized in slot 3
+    loops.push_back(oracle::ExpectedBuffer(amp, 440));  // 0: start
+    amp[1] = 0.04;                                      // Sin2 clicked once: 100 -> 98
+    loops.push_back(oracle::ExpectedBuffer(amp, 440));  // 1
+    loops.push_back(oracle::ExpectedBuffer(amp, 6));    // typed on the way to 660
+    loops.push_back(oracle::ExpectedBuffer(amp, 66));
+    loops.push_back(oracle::ExpectedBuffer(amp, 660));  // 4: memorized in slot 3
     auto moved = amp;
-    moved[1] = 0.08;                            // Sin2 clicked again: 98 -> 96
-    loops.push_back(ExpectedLoop(moved, 660));  // 5
+    moved[1] = 0.08;                                      // Sin2 clicked again: 98 -> 96
+    loops.push_back(oracle::ExpectedBuffer(moved, 660));  // 5
 
     // The monitor may start with the tail of an earlier sound: the story
     // begins after the silence in which the program starts.

@@ -7,8 +7,10 @@
 
 #include "BlocBtn.h"
 #include "CheckBox.h"
-#include "ExpectedLoop.h"
+#include "ExpectedSound.h"
+#include "LoopCheck.h"
 #include "MonitorRecorder.h"
+#include "ProcessState.h"
 #include "SoundService.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
@@ -36,7 +38,7 @@ class TestStory final : public QObject {
     std::vector<double> delays;  // ms from each change to its first sample heard
 
     int Expect(const std::array<double, 16>& amp, int frequency) {
-        loops.push_back(ExpectedLoop(amp, frequency));
+        loops.push_back(oracle::ExpectedBuffer(amp, frequency));
         return static_cast<int>(loops.size()) - 1;
     }
 
@@ -46,7 +48,7 @@ class TestStory final : public QObject {
 
 private slots:
     void initTestCase() {
-        SetSoundService(nullptr);  // the real SDL2 service
+        ResetProcessState(nullptr);  // the real SDL2 service
         QVERIFY2(recorder.Start(), recorder.Error().c_str());
     }
 
@@ -56,7 +58,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
         // 1. Ticking "Entendre" plays the start setting.
-        std::array<double, 16> amp = StartSetting();
+        std::array<double, 16> amp = oracle::StartSetting();
         const int start = Expect(amp, 440);
         const size_t before = recorder.Count();
         ClickCheckBox(window->cbEntendre);

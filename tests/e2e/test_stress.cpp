@@ -10,7 +10,8 @@
 
 #include "BlocBtn.h"
 #include "CheckBox.h"
-#include "ExpectedLoop.h"
+#include "ExpectedSound.h"
+#include "LoopCheck.h"
 #include "MonitorRecorder.h"
 #include "SdlSoundService.h"
 #include "SoundService.h"
@@ -64,9 +65,9 @@ private slots:
         std::vector<Loop> loops;
         for (double sin2 : {0.0, 1.0})
             for (int f : {440, 660}) {
-                auto amp = StartSetting();
+                auto amp = oracle::StartSetting();
                 amp[1] = sin2;
-                loops.push_back(ExpectedLoop(amp, f));
+                loops.push_back(oracle::ExpectedBuffer(amp, f));
             }
         std::atomic<long> callbacks{0};
         std::atomic<long> mixed{0};

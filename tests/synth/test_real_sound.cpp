@@ -3,12 +3,14 @@
 // sample by sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ExpectedSound.h"
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
 #include "SoundService.h"
@@ -31,19 +33,17 @@ void LoadStartSetting() {
 }
 
 // The start setting's buffer: its first eight samples worked out by hand, the
-// rest from the plain formula (the synthesis itself goes through tables).
+// rest from the harmonic sum.
 Loop StartLoop() {
     const int16_t head[] = {0, 2259, 4308, 5966, 7115, 7710, 7784, 7442};
-    Loop loop{};
-    for (int i = 0; i < LoopLength; ++i)
-        loop[i] = i < 8 ? head[i] : ReferenceSample(Amplitudes, Frequency, i);
+    Loop loop = oracle::ExpectedBuffer(Amplitudes.values(), Frequency);
+    std::copy(std::begin(head), std::end(head), loop.begin());
     return loop;
 }
 
-Loop ReferenceLoop() {
-    Loop loop{};
-    for (int i = 0; i < LoopLength; ++i) loop[i] = ReferenceSample(Amplitudes, Frequency, i);
-    return loop;
+// The buffer for the current setting, from the harmonic sum.
+Loop ExpectedLoop() {
+    return oracle::ExpectedBuffer(Amplitudes.values(), Frequency);
 }
 
 double Ms(Clock::duration d) {
@@ -108,7 +108,7 @@ TEST_F(RealSound, LoopRewriteAndStop) {
     recorder.RecordFor(700ms);
 
     Amplitudes[2] = 1.0;
-    loops.push_back(ReferenceLoop());
+    loops.push_back(ExpectedLoop());
     // Everything recorded so far was played before the rewrite.
     const size_t rewriteIndex = recorder.Count();
     const auto rewrittenAt = Clock::now();

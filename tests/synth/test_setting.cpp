@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CleanStateTest.h"
 #include "Setting.h"
 
 TEST(SliderMapping, EndsAndMiddle) {
@@ -30,7 +31,9 @@ TEST(RoundHalfEven, Table) {
     for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
 
-TEST(Setting, LoadTakesBothRowsAndKeepsFrequency) {
+using SettingState = CleanStateTest;
+
+TEST_F(SettingState, LoadTakesBothRowsAndKeepsFrequency) {
     Frequency = 1234;
     LoadAmplitudes({0, 100, 70, 100, 78, 100, 79, 100}, {100, 100, 100, 100, 100, 100, 100, 50});
     const double sines[] = {2.0, 0.0, 0.6, 0.0, 0.44, 0.0, 0.42, 0.0};
@@ -38,11 +41,9 @@ TEST(Setting, LoadTakesBothRowsAndKeepsFrequency) {
     for (int n = 9; n <= 15; ++n) EXPECT_EQ(Amplitudes[n], 0.0) << n;
     EXPECT_EQ(Amplitudes[16], 1.0);
     EXPECT_EQ(Frequency, 1234);
-    Frequency = 440;
 }
 
-TEST(Setting, SetAmplitudeByTag) {
-    Amplitudes = TAmplitudes{};
+TEST_F(SettingState, SetAmplitudeByTag) {
     SetAmplitude(1, 0);
     SetAmplitude(16, 25);
     EXPECT_EQ(Amplitudes[1], 2.0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "ExpectedSound.h"
 #include "Synthesis.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(Synthesis, LoopJoinsOnlyAtWholePeriods) {
     }
 }
 
-TEST(Synthesis, TablesGiveTheSameSamplesAsThePlainFormula) {
+TEST(Synthesis, EverySampleIsTheRoundedHarmonicSumAtAnySettingAndFrequency) {
     std::mt19937 rng(12345);
     std::uniform_int_distribution<int> slider(0, 100);
     std::uniform_real_distribution<double> anyAmp(0.0, 2.0);
@@ -97,6 +98,6 @@ TEST(Synthesis, TablesGiveTheSameSamplesAsThePlainFormula) {
         const int32_t f = round < 5 ? fixed[round] : freq(rng);
         const Samples s = Compute(a, f);
         for (int i = 0; i < SampleCount; ++i)
-            ASSERT_EQ(s[i], ReferenceSample(a, f, i)) << "f=" << f << " i=" << i;
+            ASSERT_EQ(s[i], oracle::ExpectedSample(a.values(), f, i)) << "f=" << f << " i=" << i;
     }
 }

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "CleanStateTest.h"
 #include "Setting.h"
 #include "SoundService.h"
+#include "Synthesis.h"
 #include "WaveBuffer.h"
 
 namespace {
@@ -48,21 +50,19 @@ TEST(WaveImage, HeaderFieldByField) {
     ReleaseWaveBuffer();
 }
 
-TEST(WaveImage, HeaderUnchangedBySyntheses) {
-    SilentService service;
-    SetSoundService(&service);
+class WaveImageSynthesized : public CleanStateTest {
+protected:
+    SilentService silent;
+    WaveImageSynthesized() { service = &silent; }
+};
+
+TEST_F(WaveImageSynthesized, HeaderUnchangedBySyntheses) {
     ASSERT_TRUE(PrepareWaveBuffer());
     const std::vector<uint8_t> before(WaveBuffer, WaveBuffer + HeaderSize);
-    Playing = false;
     for (int k = 0; k < 50; ++k) {
         for (int n = 1; n <= AmplitudeCount; ++n) Amplitudes[n] = 2.0;  // loudest: saturates
         Frequency = 20 + 397 * k;
         SynthesizeAndPlay();
     }
     EXPECT_EQ(std::vector<uint8_t>(WaveBuffer, WaveBuffer + HeaderSize), before);
-    ReleaseWaveBuffer();
-    SetSoundService(nullptr);
-    Playing = false;
-    Amplitudes = TAmplitudes{};
-    Frequency = 440;
 }

@@ -1,19 +1,41 @@
 #pragma once
 
 #include <QStringList>
+#include <vector>
 
 #include "SoundService.h"
+#include "WaveBuffer.h"
 
 // A sound service that plays nothing and notes every call made of it.
 class RecordingSound final : public SoundService {
 public:
     QStringList calls;
     bool accept = true;
+    std::vector<uint8_t> startedImage;  // the image as it stood at the last start
+    bool bufferAliveAtStop = false;     // the image still existed at the last stop
+    int openRewrites = 0;               // rewrites begun and not yet ended
 
-    bool Start(const uint8_t*) override {
+    // Forgets every call and accepts starts again.
+    void Reset() {
+        calls.clear();
+        accept = true;
+        startedImage.clear();
+        bufferAliveAtStop = false;
+        openRewrites = 0;
+    }
+
+    bool Start(const uint8_t* image) override {
         calls << (accept ? "start" : "refused start");
+        if (image != nullptr) startedImage.assign(image, image + ImageSize);
         return accept;
     }
-    void Stop() override { calls << "stop"; }
-    void BeginRewrite() override { calls << "rewrite"; }
+    void Stop() override {
+        calls << "stop";
+        bufferAliveAtStop = WaveBuffer != nullptr;
+    }
+    void BeginRewrite() override {
+        ++openRewrites;
+        calls << "rewrite";
+    }
+    void EndRewrite() override { --openRewrites; }
 };

@@ -8,16 +8,11 @@
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
-#include "WindowUnderTest.h"
+#include "WindowTestCase.h"
 
 // The ten memories on the real window, worked by real clicks.
-class TestMemories final : public QObject {
+class TestMemories final : public WindowTestCase {
     Q_OBJECT
-
-    WindowUnderTest w;
-    RecordingSound& sound = w.sound;
-    TPalvos*& window = w.window;
-    bool WaveRepainted() const { return w.WaveRepainted(); }
 
     void Save(int i) { QTest::mouseClick(window->bbSauve->Buttons(i), Qt::LeftButton); }
     void Restore(int i) { QTest::mouseClick(window->bbRestore->Buttons(i), Qt::LeftButton); }
@@ -32,9 +27,6 @@ class TestMemories final : public QObject {
     }
 
 private slots:
-    void init() { QVERIFY(w.Open()); }
-    void cleanup() { w.Close(); }
-
     void rowsAsOnTheForm() {
         const struct {
             const char* name;
@@ -65,7 +57,7 @@ private slots:
     void restoringAnEmptySlotChangesNothing() {
         window->cbEntendre->SetChecked(true);
         sound.calls.clear();
-        w.paints->Reset();
+        paints->Reset();
         QSignalSpy moved(window->Sin[1], &TTrackBar::Change);
         const auto before = SliderPositions();
         Restore(3);
@@ -88,7 +80,7 @@ private slots:
         window->Sin[5]->SetPosition(3);
         window->Cos[8]->SetPosition(0);
         window->Freq->SetValue(1000);
-        w.paints->Reset();
+        paints->Reset();
         Restore(3);
 
         QVERIFY(Amplitudes.values() == saved.values());  // the very same doubles

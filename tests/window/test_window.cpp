@@ -2,27 +2,20 @@
 #include <QtTest>
 
 #include "CheckBox.h"
+#include "ExpectedSound.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "WaveBuffer.h"
-#include "WindowUnderTest.h"
+#include "WindowTestCase.h"
 
 // The window as the user meets it, with a sound service that only records.
-class TestWindow final : public QObject {
+class TestWindow final : public WindowTestCase {
     Q_OBJECT
-
-    WindowUnderTest w;
-    RecordingSound& sound = w.sound;
-    TPalvos*& window = w.window;
-    bool WaveRepainted() const { return w.WaveRepainted(); }
 
     TTrackBar* Slider(const char* name) { return window->findChild<TTrackBar*>(name); }
 
 private slots:
-    void init() { QVERIFY(w.Open()); }
-    void cleanup() { w.Close(); }
-
     void startupLoadsTheSlidersAndMakesNoSound() {
         QVERIFY(sound.calls.isEmpty());
         QVERIFY(!Playing);
@@ -136,7 +129,7 @@ private slots:
         QFETCH(QSize, client);
         window->resize(client);
         QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, 0, 207, client.height()));
-        QVERIFY(w.paints->count >= 1);  // a resize repaints
+        QVERIFY(paints->count >= 1);  // a resize repaints
     }
 
     void sliderMoveWhileSilentRedrawsOnly() {
@@ -163,7 +156,7 @@ private slots:
         Slider("Sin4")->SetPosition(0);
         Restoring = false;
         QCOMPARE(Amplitudes[4], 0.0);
-        QCOMPARE(w.paints->count, 0);
+        QCOMPARE(paints->count, 0);
         QVERIFY(sound.calls.isEmpty());
     }
 
@@ -181,13 +174,13 @@ private slots:
     void frequencyChangeRedrawsNothing() {
         window->Freq->SetValue(880);
         QCOMPARE(Frequency, 880);
-        QCOMPARE(w.paints->count, 0);
+        QCOMPARE(paints->count, 0);
         QVERIFY(sound.calls.isEmpty());
         window->cbEntendre->SetChecked(true);
         sound.calls.clear();
         window->Freq->SetValue(220);
         QCOMPARE(sound.calls, QStringList({"rewrite"}));
-        QCOMPARE(w.paints->count, 0);
+        QCOMPARE(paints->count, 0);
     }
 
     void typedFrequencyIsTakenUnclampedUntilTheBoxIsLeft() {
@@ -222,6 +215,46 @@ private slots:
         QVERIFY(!Playing);
         Slider("Sin1")->SetPosition(30);  // not playing: nothing is synthesized
         QCOMPARE(sound.calls, QStringList({"rewrite", "refused start"}));
+        // Unticked and ticked again, the start is tried anew.
+        sound.accept = true;
+        window->cbEntendre->SetChecked(false);
+        window->cbEntendre->SetChecked(true);
+        QVERIFY(Playing);
+        QCOMPARE(sound.calls,
+                 QStringList({"rewrite", "refused start", "stop", "rewrite", "start"}));
+    }
+
+    void tickUntickTickStartsStopsAndStartsAgain() {
+        window->cbEntendre->SetChecked(true);
+        QVERIFY(Playing);
+        Slider("Sin2")->SetPosition(50);
+        window->cbEntendre->SetChecked(false);
+        QVERIFY(!Playing);
+        window->cbEntendre->SetChecked(true);
+        QVERIFY(Playing);
+        QCOMPARE(sound.calls,
+                 QStringList({"rewrite", "start", "rewrite", "stop", "rewrite", "start"}));
+        QCOMPARE(sound.openRewrites, 0);  // every rewrite was ended
+    }
+
+    void startHandsOverTheImageWithTheSamplesAlreadyWritten() {
+        Slider("Cos3")->SetPosition(70);
+        window->cbEntendre->SetChecked(true);
+        oracle::Amplitudes amplitudes = oracle::StartSetting();
+        amplitudes[8 + 2] = 0.6;  // cosine of harmonic 3
+        const oracle::Buffer expected = oracle::ExpectedBuffer(amplitudes, 440);
+        QCOMPARE(sound.startedImage.size(), size_t(ImageSize));
+        for (int i = 0; i < oracle::BufferLength; ++i) {
+            const uint8_t* p = &sound.startedImage[HeaderSize + 2 * i];
+            QCOMPARE(int16_t(p[0] | p[1] << 8), expected[i]);
+        }
+    }
+
+    void slidersMovedWhilePlayingRewriteWithoutRestart() {
+        window->cbEntendre->SetChecked(true);
+        sound.calls.clear();
+        for (int p = 0; p <= 100; p += 10) Slider("Sin5")->SetPosition(p);
+        QCOMPARE(sound.calls, QStringList(11, "rewrite"));
     }
 
     void closeWhilePlayingStopsFirstAndASecondQueryUsesNothing() {
@@ -231,12 +264,18 @@ private slots:
         window->FormCloseQuery(canClose);
         QVERIFY(canClose);
         QCOMPARE(sound.calls, QStringList({"stop"}));
+        QVERIFY(sound.bufferAliveAtStop);  // stopped before the image was released
         QCOMPARE(WaveBuffer, nullptr);
         // A cancelled shutdown: asked again, then more events arrive.
         window->FormCloseQuery(canClose);
         Slider("Sin1")->SetPosition(10);
         window->Freq->SetValue(1000);
         QCOMPARE(sound.calls, QStringList({"stop", "stop"}));
+        window->cbEntendre->SetChecked(false);
+        window->cbEntendre->SetChecked(true);
+        QCOMPARE(sound.calls, QStringList({"stop", "stop", "stop"}));  // no start, no rewrite
+        QVERIFY(!Playing);
+        QCOMPARE(WaveBuffer, nullptr);
         QVERIFY(window->close());
     }
 };

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "ProcessState.h"
+
+// A GoogleTest fixture that starts and ends each test from the program's
+// start state, with `service` (set it in the constructor) as the sound service.
+class CleanStateTest : public ::testing::Test {
+protected:
+    SoundService* service = nullptr;
+
+    void SetUp() override { ResetProcessState(service); }
+    void TearDown() override { ResetProcessState(nullptr); }
+};

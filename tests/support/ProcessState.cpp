@@ -1,0 +1,16 @@
+#include "ProcessState.h"
+
+#include "MemorySlots.h"
+#include "Setting.h"
+#include "SoundService.h"
+#include "WaveBuffer.h"
+
+void ResetProcessState(SoundService* service) {
+    Amplitudes = TAmplitudes{};
+    Frequency = 440;
+    Playing = false;
+    Restoring = false;
+    ReleaseWaveBuffer();
+    MemorySlots = {};
+    SetSoundService(service);
+}

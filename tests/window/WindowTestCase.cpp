@@ -1,0 +1,28 @@
+#include "WindowTestCase.h"
+
+#include <QTest>
+
+#include "ProcessState.h"
+#include "U_Palvo.h"
+
+bool WindowTestCase::WaveRepainted() const {
+    const QRect area(0, 0, window->width() - TPalvos::PanelWidth, window->height());
+    return paints->painted.contains(area);
+}
+
+void WindowTestCase::init() {
+    ResetProcessState(&sound);
+    sound.Reset();
+    window = new TPalvos;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    paints = std::make_unique<PaintCounter>(window);
+}
+
+void WindowTestCase::cleanup() {
+    window->close();
+    paints.reset();
+    delete window;
+    window = nullptr;
+    ResetProcessState(nullptr);
+}

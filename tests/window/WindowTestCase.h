@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+#include "PaintCounter.h"
+#include "RecordingSound.h"
+
+class TPalvos;
+
+// The base of the window test classes: before each test a fresh main window
+// as at program start, shown, with a sound service that only records and a
+// count of the window's paint events; after it, the window closed and
+// deleted and the process-wide state as at start.
+class WindowTestCase : public QObject {
+    Q_OBJECT
+
+protected:
+    RecordingSound sound;
+    TPalvos* window = nullptr;  // owned; deleted after each test
+    std::unique_ptr<PaintCounter> paints;
+
+    // The wave left of the panel was repainted since paints was last reset.
+    bool WaveRepainted() const;
+
+private slots:
+    void init();
+    void cleanup();
+};
