@@ -172,23 +172,22 @@ void TPalvos::SetTabOrder() {
 }
 
 void TPalvos::BuildMemoryRows() {
-    AddLabel("Label18", 8, 400, "Mémorise réglages  :");
-    bbSauve = new TBlocBtn(Panel1);
-    bbSauve->setObjectName("bbSauve");
-    bbSauve->SetBounds(8, 416, 193, 20);
-    bbSauve->SetBtnNumber(10);
-    bbSauve->SetAutosize(false);
-    bbSauve->SetBtnDownMode(TBlocBtn::dmMulti);
+    bbSauve = AddMemoryRow("bbSauve", "Label18", 400, "Mémorise réglages  :", TBlocBtn::dmMulti);
     connect(bbSauve, &TBlocBtn::OnClick, this, &TPalvos::bbSauveClick);
-
-    AddLabel("Label19", 8, 440, "Retrouve réglages :");
-    bbRestore = new TBlocBtn(Panel1);
-    bbRestore->setObjectName("bbRestore");
-    bbRestore->SetBounds(8, 456, 193, 20);
-    bbRestore->SetBtnNumber(10);
-    bbRestore->SetAutosize(false);
-    bbRestore->SetBtnDownMode(TBlocBtn::dmNone);
+    bbRestore = AddMemoryRow("bbRestore", "Label19", 440, "Retrouve réglages :", TBlocBtn::dmNone);
     connect(bbRestore, &TBlocBtn::OnClick, this, &TPalvos::bbRestoreClick);
+}
+
+TBlocBtn* TPalvos::AddMemoryRow(const char* name, const char* labelName, int top,
+                                const QString& caption, TBlocBtn::TDownMode mode) {
+    AddLabel(labelName, 8, top, caption);
+    auto* row = new TBlocBtn(Panel1);
+    row->setObjectName(name);
+    row->SetBounds(8, top + 16, 193, 20);
+    row->SetBtnNumber(MemoryCount);
+    row->SetAutosize(false);
+    row->SetBtnDownMode(mode);
+    return row;
 }
 
 void TPalvos::FormCreate() {
@@ -281,11 +280,10 @@ void TPalvos::showEvent(QShowEvent* event) {
     if (!extra.isEmpty()) resize(OuterRect.size() - extra);
 }
 
-void TPalvos::bbSauveClick(QObject* sender) {
+void TPalvos::bbSauveClick() {
     // The click has already toggled the button: down means memorize.
-    auto* row = static_cast<TBlocBtn*>(sender);
-    const int i = row->BtnIndex();
-    const bool down = row->Buttons(i)->Down();
+    const int i = bbSauve->BtnIndex();
+    const bool down = bbSauve->Buttons(i)->Down();
     TMemorySlot& slot = MemorySlots[i];
     slot.Used = down;
     if (!down) return;  // released: the values stay, but are ignored
@@ -296,8 +294,8 @@ void TPalvos::bbSauveClick(QObject* sender) {
     slot.FreqValue = Frequency;
 }
 
-void TPalvos::bbRestoreClick(QObject* sender) {
-    const int i = static_cast<TBlocBtn*>(sender)->BtnIndex();
+void TPalvos::bbRestoreClick() {
+    const int i = bbRestore->BtnIndex();
     const TMemorySlot& slot = MemorySlots[i];
     if (!slot.Used) return;
 

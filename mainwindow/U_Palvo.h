@@ -3,11 +3,11 @@
 #include <QWidget>
 #include <array>
 
+#include "BlocBtn.h"
 #include "Setting.h"
 
 class QFrame;
 class QLabel;
-class TBlocBtn;
 class TCheckBox;
 class TSpinEdit;
 class TTrackBar;
@@ -42,8 +42,9 @@ public:
     void FormCloseQuery(bool& canClose);
     void FormResize();
     void Paint();
-    void bbSauveClick(QObject* sender);
-    void bbRestoreClick(QObject* sender);
+    // Each memory row's handler reads the clicked index from its own row.
+    void bbSauveClick();
+    void bbRestoreClick();
 
     // Repaints the drawing area at once.
     void RepaintWave();
@@ -59,6 +60,9 @@ private:
     void PlacePanel();
     void BuildSliders();
     void BuildMemoryRows();
+    // A caption at `top` and below it a row of MemoryCount buttons in `mode`.
+    TBlocBtn* AddMemoryRow(const char* name, const char* labelName, int top, const QString& caption,
+                           TBlocBtn::TDownMode mode);
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 

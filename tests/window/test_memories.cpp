@@ -54,6 +54,19 @@ private slots:
         for (const TMemorySlot& slot : MemorySlots) QVERIFY(!slot.Used);
     }
 
+    void rowsWorkWhenTheyReportTheClickedButton() {
+        // With SendBtn on, a row's click names the button, not the row.
+        window->bbSauve->SetSendBtn(true);
+        window->bbRestore->SetSendBtn(true);
+        window->Sin[2]->SetPosition(10);
+        Save(6);
+        QVERIFY(MemorySlots[6].Used);
+        QCOMPARE(MemorySlots[6].SinAmp[1], 1.8);
+        window->Sin[2]->SetPosition(90);
+        Restore(6);
+        QCOMPARE(window->Sin[2]->Position(), 10);
+    }
+
     void restoringAnEmptySlotChangesNothing() {
         window->cbEntendre->SetChecked(true);
         sound.calls.clear();
