@@ -5,24 +5,23 @@
 #include <algorithm>
 
 TBlocBtn::TBlocBtn(QWidget* owner) : QWidget(owner) {
-    // 1. The base control is constructed. 2. No button yet.
+    // The defaults are set in this order so that each setter sees the ones
+    // before it. No button yet.
     LastIndex = -1;
     ButtonList.clear();
-    // 3. Through the writer: Layout := ArrangeButtons.
+    // Through the setter, which also chooses ArrangeButtons as Layout.
     SetAutosize(false);
-    // 4. No change, so no layout.
+    // Unchanged, so nothing is laid out.
     SetBlocDirection(bdHorizontal);
-    // 5. Stored directly.
     FBordVertical = 0;
     FBordHorizontal = 0;
     FBtnSpacing = 0;
-    // 6. No buttons yet: only the mode is stored.
+    // No buttons yet: only the mode is stored.
     SetBtnDownMode(dmNone);
-    // 7. OnClick starts unconnected.
     FBtnIndex = -1;
     FSendBtn = false;
     FFirstChar = '0';
-    // 8. and 9.
+    // The start size, then the two start buttons laid out in it.
     const QRect g = geometry();
     SetBounds(g.x(), g.y(), 40, 20);
     SetBtnNumber(2);
@@ -186,8 +185,8 @@ void TBlocBtn::ButtonClick(QObject* sender) {
 
 void TBlocBtn::SetBounds(int left, int top, int width, int height) {
     const QSize before = size();
-    // As the base control does. While it applies, a shown block receives its
-    // resize event at once; the arrangement below is the one that counts.
+    // While the geometry is applied, a shown block receives its resize event
+    // at once; the arrangement below is the one that counts.
     FInSetBounds = true;
     QWidget::setGeometry(left, top, width, height);
     FInSetBounds = false;

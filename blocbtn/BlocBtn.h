@@ -8,8 +8,7 @@
 
 class QResizeEvent;
 
-// The button block: a widget standing in for the
-// platform's windowed control that creates and owns a row or column of
+// The button block: a widget that creates and owns a row or column of
 // BtnNumber speed buttons captioned with consecutive characters, makes them
 // behave together in one of four down modes and reports every click through
 // OnClick, with the index of the clicked button in BtnIndex.
@@ -50,9 +49,9 @@ public:
     Q_ENUM(TBlocDir)
     enum TDownMode : std::uint8_t { dmNone = 0, dmOneMax = 1, dmAlwaysOne = 2, dmMulti = 3 };
     Q_ENUM(TDownMode)
-    // The platform's alignment, reduced to what the block stores: a value
-    // other than alNone clears Autosize and selects ArrangeButtons as Layout;
-    // aligning the block inside its parent is the container's business.
+    // Where the block asks to sit in its parent. The block only stores it: a
+    // value other than alNone clears Autosize and selects ArrangeButtons as
+    // Layout; placing the block inside its parent is the container's business.
     enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
     Q_ENUM(TAlign)
 
@@ -153,8 +152,8 @@ private:
     int32_t FBtnIndex = -1;
     bool FSendBtn = false;
 
-    // Of the Qt stand-in: the alignment the block stores, the size the buttons
-    // were last arranged for, and whether SetBounds is applying a size.
+    // The alignment the block stores, the size the buttons were last arranged
+    // for, and whether SetBounds is applying a size.
     TAlign FAlign = alNone;
     QSize FArrangedSize{-1, -1};
     bool FInSetBounds = false;

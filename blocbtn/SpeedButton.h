@@ -6,8 +6,8 @@
 
 class QPaintEvent;
 
-// The speed-button layer of the button block: a small button of our own that stands in for the
-// platform's TSpeedButton. It keeps these behaviours, and no others:
+// The buttons of the button block: a flat button that can stay down, with
+// group rules. Its behaviour, all of it:
 //
 // - A new button is 23 x 22 at (0, 0) of its parent, GroupIndex 0, Down false,
 //   AllowAllUp false.

@@ -21,10 +21,9 @@ int DigitValue(QChar c, int base) {
     return -1;
 }
 
-// The characters a key press types, as the desktop's character messages give
-// them: Ctrl with a letter types its control code, so the editing shortcuts
-// count as control characters whatever text the platform attaches; keys that
-// type nothing (Delete, arrows, Ctrl with other keys) give an empty string.
+// The characters a key press types: Ctrl with a letter types its control code, so the editing
+// shortcuts count as control characters whatever text the key event carries; keys that type nothing
+// (Delete, arrows, Ctrl with other keys) give an empty string.
 QString TypedCharacters(const QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return QString(Enter);

@@ -81,7 +81,9 @@ void TTrackBar::keyPressEvent(QKeyEvent* event) {
             MoveTo(Max);
             break;
         default:
-            QWidget::keyPressEvent(event);
+            // Past the slider on purpose: every key it would move by is
+            // mapped above, and no other key moves the bar.
+            QWidget::keyPressEvent(event);  // NOLINT(bugprone-parent-virtual-call)
             return;
     }
     event->accept();

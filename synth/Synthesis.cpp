@@ -76,7 +76,8 @@ void SynthesizeAndPlay() {
     ComputeSamples(Amplitudes, Frequency, samples);
 
     uint8_t bytes[SampleCount * 2];
-    for (int i = 0; i < SampleCount; ++i) PutU16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
+    for (size_t i = 0; i < SampleCount; ++i)
+        PutU16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
     SoundService& service = CurrentSoundService();
     service.BeginRewrite();
     std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);

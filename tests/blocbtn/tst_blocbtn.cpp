@@ -110,7 +110,7 @@ struct Rig {
             } else if (command == QLatin1String("btngeom")) {
                 block->Buttons(v[0])->setGeometry(v[1], v[2], v[3], v[4]);
             } else if (command == QLatin1String("hbox")) {
-                if (frame->layout() == nullptr) {
+                if (frame->buttonsShareTheBlockEvenly() == nullptr) {
                     auto* layout = new QHBoxLayout(frame);
                     layout->setContentsMargins(0, 0, 0, 0);
                     layout->setSpacing(0);
@@ -187,12 +187,12 @@ QList<int> repeat(int value, int count) {
 // The main window's blocks: 193 x 20, ten buttons.
 const QList<QRect> kTen193 =
     row({0, 19, 38, 57, 76, 95, 114, 133, 153, 173}, repeat(19, 7) + repeat(20, 3), 0, 20);
-// The same with BtnSpacing 2 (second example).
+// The same with BtnSpacing 2.
 const QList<QRect> kTen193Spacing2 =
     row({0, 19, 38, 57, 76, 95, 115, 135, 155, 175}, repeat(17, 5) + repeat(18, 5), 0, 20);
-// Vertical 30 x 100, four buttons, BordHorizontal 5 (third example).
+// Vertical 30 x 100, four buttons, BordHorizontal 5.
 const QList<QRect> kVertical = column({5, 27, 49, 72}, {22, 22, 23, 23}, 0, 30);
-// The autosize sequence (fourth example).
+// Autosize on, with a border and spacing, then two buttons.
 const QList<QRect> kAutosize = {QRect(3, 0, 23, 22), QRect(30, 0, 23, 22)};
 
 }  // namespace
@@ -201,12 +201,12 @@ class TestBlocBtn : public QObject {
     Q_OBJECT
 
 private slots:
-    void construction();
+    void newBlockHasTwoButtonsAndTheDefaults();
     void publishedPropertiesInOrder();
-    void layout_data();
-    void layout();
-    void downModes_data();
-    void downModes();
+    void buttonsShareTheBlockEvenly_data();
+    void buttonsShareTheBlockEvenly();
+    void downModeRulesTheButtons_data();
+    void downModeRulesTheButtons();
     void sizeThroughQWidgetPointer();
     void growAndShrink();
     void negativeBtnNumberIsIgnored();
@@ -218,7 +218,7 @@ private slots:
     void destructionFreesTheButtons();
 };
 
-void TestBlocBtn::construction() {
+void TestBlocBtn::newBlockHasTwoButtonsAndTheDefaults() {
     Rig rig;
     TBlocBtn* block = rig.block;
     QCOMPARE(block->size(), QSize(40, 20));
@@ -280,7 +280,7 @@ void TestBlocBtn::publishedPropertiesInOrder() {
 // The layout arithmetic. Every row runs twice: on a block whose
 // window is not shown yet and on a shown one.
 
-void TestBlocBtn::layout_data() {
+void TestBlocBtn::buttonsShareTheBlockEvenly_data() {
     QTest::addColumn<bool>("shown");
     QTest::addColumn<QString>("script");
     QTest::addColumn<QRect>("blockRect");
@@ -294,7 +294,7 @@ void TestBlocBtn::layout_data() {
         }
     };
 
-    // The four worked examples.
+    // Each layout reached by the plainest script.
     add("193x20 ten buttons", "n=10; bounds=8,416,193,20", QRect(8, 416, 193, 20), kTen193);
     add("193x20 ten buttons, spacing 2", "n=10; bounds=8,416,193,20; sp=2", QRect(8, 416, 193, 20),
         kTen193Spacing2);
@@ -360,7 +360,7 @@ void TestBlocBtn::layout_data() {
     add("empty block", "n=0; bounds=0,0,50,50; sp=3", QRect(0, 0, 50, 50), QList<QRect>{});
 }
 
-void TestBlocBtn::layout() {
+void TestBlocBtn::buttonsShareTheBlockEvenly() {
     QFETCH(bool, shown);
     QFETCH(QString, script);
     QFETCH(QRect, blockRect);
@@ -386,7 +386,7 @@ void TestBlocBtn::layout() {
 // button's Down state as the handler sees it; ":btn" when the sender is the
 // button rather than the block).
 
-void TestBlocBtn::downModes_data() {
+void TestBlocBtn::downModeRulesTheButtons_data() {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("down");
     QTest::addColumn<int>("btnIndex");
@@ -443,7 +443,7 @@ void TestBlocBtn::downModes_data() {
     // clang-format on
 }
 
-void TestBlocBtn::downModes() {
+void TestBlocBtn::downModeRulesTheButtons() {
     QFETCH(QString, script);
     QFETCH(QString, down);
     QFETCH(int, btnIndex);

@@ -30,7 +30,7 @@ class TestSpeedButton : public QObject {
     Q_OBJECT
 
 private slots:
-    void defaults();
+    void newButtonStartsUpUngroupedAt23x22();
     void downNeedsGroup();
     void downWithoutAllowAllUpCannotBeReleased();
     void downWithAllowAllUpCanBeReleased();
@@ -50,7 +50,7 @@ private slots:
     void rightButtonIsNoClick();
 };
 
-void TestSpeedButton::defaults() {
+void TestSpeedButton::newButtonStartsUpUngroupedAt23x22() {
     QWidget parent;
     TSpeedButton button(&parent);
     QCOMPARE(button.geometry(), QRect(0, 0, 23, 22));

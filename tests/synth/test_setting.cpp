@@ -22,7 +22,7 @@ TEST(SliderMapping, AmplitudeToSliderRoundsHalvesToEven) {
     EXPECT_EQ(AmplitudeToSlider(0.05), 98);
 }
 
-TEST(RoundHalfEven, Table) {
+TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
     const struct {
         double in;
         int64_t out;

@@ -36,7 +36,7 @@ long double WideSum(const TAmplitudes& a, int32_t f, int i) {
 
 }  // namespace
 
-TEST(Synthesis, InitialSettingAt440) {
+TEST(Synthesis, StartSettingAt440GivesTheHandWorkedSamples) {
     const Samples s = Compute(InitialSetting(), 440);
     const int16_t first[] = {0, 2259, 4308, 5966, 7115, 7710, 7784, 7442};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(s[i], first[i]) << i;

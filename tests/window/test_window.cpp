@@ -59,7 +59,7 @@ private slots:
         QVERIFY(bar->accessibleName().startsWith(tag <= 8 ? "Amplitude Sin(" : "Amplitude Cos("));
     }
 
-    void captions_data() {
+    void labelsShowTheirCaptionsInPlace_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QPoint>("place");
         QTest::addColumn<QString>("caption");
@@ -76,7 +76,7 @@ private slots:
         QTest::newRow("Label12") << "Label12" << QPoint(56, 192) << "Amplitude Sin(N x F)";
         QTest::newRow("Label13") << "Label13" << QPoint(56, 370) << "Amplitude Cos(N x F)";
     }
-    void captions() {
+    void labelsShowTheirCaptionsInPlace() {
         QFETCH(QString, name);
         QFETCH(QPoint, place);
         QFETCH(QString, caption);
@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(label->height(), 13);
     }
 
-    void windowAndOtherControls() {
+    void windowTitleColourAndControlsInPlace() {
         QCOMPARE(window->windowTitle(), QString("Palvos"));
         QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
         QCOMPARE(window->frameGeometry(), QRect(215, 154, 611, 512));  // no frame offscreen
