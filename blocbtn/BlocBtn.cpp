@@ -7,20 +7,20 @@
 TBlocBtn::TBlocBtn(QWidget* owner) : QWidget(owner) {
     // The defaults are set in this order so that each setter sees the ones
     // before it. No button yet.
-    LastIndex = -1;
-    ButtonList.clear();
-    // Through the setter, which also chooses ArrangeButtons as Layout.
+    lastIndex_ = -1;
+    buttonList_.clear();
+    // Through the setter, which also chooses ArrangeButtons as layout_.
     SetAutosize(false);
     // Unchanged, so nothing is laid out.
     SetBlocDirection(bdHorizontal);
-    FBordVertical = 0;
-    FBordHorizontal = 0;
-    FBtnSpacing = 0;
+    bordVertical_ = 0;
+    bordHorizontal_ = 0;
+    btnSpacing_ = 0;
     // No buttons yet: only the mode is stored.
     SetBtnDownMode(dmNone);
-    FBtnIndex = -1;
-    FSendBtn = false;
-    FFirstChar = '0';
+    btnIndex_ = -1;
+    sendBtn_ = false;
+    firstChar_ = '0';
     // The start size, then the two start buttons laid out in it.
     const QRect g = geometry();
     SetBounds(g.x(), g.y(), 40, 20);
@@ -28,13 +28,13 @@ TBlocBtn::TBlocBtn(QWidget* owner) : QWidget(owner) {
 }
 
 TBlocBtn::~TBlocBtn() {
-    for (TSpeedButton* button : ButtonList) delete button;
-    ButtonList.clear();
-    LastIndex = -1;
+    for (TSpeedButton* button : buttonList_) delete button;
+    buttonList_.clear();
+    lastIndex_ = -1;
 }
 
 QString TBlocBtn::CaptionOf(int index) const {
-    const int code = (static_cast<unsigned char>(FFirstChar) + index) % 256;
+    const int code = (static_cast<unsigned char>(firstChar_) + index) % 256;
     return QString(QChar(static_cast<char16_t>(code)));  // the 8-bit code as Latin-1
 }
 
@@ -55,25 +55,25 @@ void TBlocBtn::FreeButton(TSpeedButton* button) {
 void TBlocBtn::SetBtnNumber(int value) {
     if (value < 0) return;  // outside the data model: ignored
     const int last = value - 1;
-    if (last == LastIndex) return;
-    if (last > LastIndex) {
-        ButtonList.reserve(static_cast<size_t>(value));
+    if (last == lastIndex_) return;
+    if (last > lastIndex_) {
+        buttonList_.reserve(static_cast<size_t>(value));
         const bool enabled = Enabled();
-        for (int i = LastIndex + 1; i <= last; ++i) {
+        for (int i = lastIndex_ + 1; i <= last; ++i) {
             auto* button = new TSpeedButton(this);
             connect(button, &TSpeedButton::OnClick, this, &TBlocBtn::ButtonClick);
             button->SetCaption(CaptionOf(i));
             button->setEnabled(enabled);
             button->show();  // shown with the block (a child of a shown block needs it)
-            ButtonList.push_back(button);
+            buttonList_.push_back(button);
         }
     } else {
-        if (last < FBtnIndex) SetBtnIndex(last);
-        for (int i = value; i <= LastIndex; ++i) FreeButton(ButtonList[static_cast<size_t>(i)]);
-        ButtonList.resize(static_cast<size_t>(value));
+        if (last < btnIndex_) SetBtnIndex(last);
+        for (int i = value; i <= lastIndex_; ++i) FreeButton(buttonList_[static_cast<size_t>(i)]);
+        buttonList_.resize(static_cast<size_t>(value));
     }
-    LastIndex = last;
-    SetBtnDownMode(FBtnDownMode);
+    lastIndex_ = last;
+    SetBtnDownMode(btnDownMode_);
     RunLayout();
 }
 
@@ -82,60 +82,60 @@ void TBlocBtn::SetAlign(TAlign value) {
         // The block is to be sized by its parent: the flag is cleared, and (our
         // choice) the layout follows the flag, so property changes keep
         // arranging the buttons over the size the parent gives.
-        FAutosize = false;
-        Layout = &TBlocBtn::ArrangeButtons;
+        autosize_ = false;
+        layout_ = &TBlocBtn::ArrangeButtons;
     }
-    FAlign = value;
+    align_ = value;
 }
 
 void TBlocBtn::SetAutosize(bool value) {
-    if (value) FAlign = alNone;  // the base alignment, not this override
-    Layout = value ? &TBlocBtn::SizeToButtons : &TBlocBtn::ArrangeButtons;
-    FAutosize = value;
+    if (value) align_ = alNone;  // the base alignment, not this override
+    layout_ = value ? &TBlocBtn::SizeToButtons : &TBlocBtn::ArrangeButtons;
+    autosize_ = value;
 }
 
 void TBlocBtn::SetBlocDirection(TBlocDir value) {
-    if (value == FBlocDirection) return;
-    FBlocDirection = value;
+    if (value == blocDirection_) return;
+    blocDirection_ = value;
     RunLayout();
 }
 
 void TBlocBtn::SetBordVertical(quint16 value) {
-    if (value == FBordVertical) return;
-    FBordVertical = value;
+    if (value == bordVertical_) return;
+    bordVertical_ = value;
     RunLayout();
 }
 
 void TBlocBtn::SetBordHorizontal(quint16 value) {
-    if (value == FBordHorizontal) return;
-    FBordHorizontal = value;
+    if (value == bordHorizontal_) return;
+    bordHorizontal_ = value;
     RunLayout();
 }
 
 void TBlocBtn::SetBtnSpacing(int value) {
-    if (value == FBtnSpacing) return;
-    FBtnSpacing = value;
+    if (value == btnSpacing_) return;
+    btnSpacing_ = value;
     RunLayout();
 }
 
 void TBlocBtn::SetBtnIndex(int value) {
-    if (value > LastIndex) return;
-    if (FBtnIndex >= 0) ButtonList[static_cast<size_t>(FBtnIndex)]->SetDown(false);
-    FBtnIndex = value;
-    if (value >= 0) ButtonList[static_cast<size_t>(value)]->SetDown(true);
+    if (value > lastIndex_) return;
+    if (btnIndex_ >= 0) buttonList_[static_cast<size_t>(btnIndex_)]->SetDown(false);
+    btnIndex_ = value;
+    if (value >= 0) buttonList_[static_cast<size_t>(value)]->SetDown(true);
 }
 
 void TBlocBtn::SetEnabled(bool value) {
     if (value == Enabled()) return;
     QWidget::setEnabled(value);
-    for (TSpeedButton* button : ButtonList) button->setEnabled(value);
+    for (TSpeedButton* button : buttonList_) button->setEnabled(value);
 }
 
 void TBlocBtn::SetBtnDownMode(TDownMode value) {
-    FBtnDownMode = value;
-    if (LastIndex < 0) return;
-    for (int i = 0; i <= LastIndex; ++i) {
-        TSpeedButton* button = ButtonList[static_cast<size_t>(i)];
+    btnDownMode_ = value;
+    if (lastIndex_ < 0) return;
+    for (int i = 0; i <= lastIndex_; ++i) {
+        TSpeedButton* button = buttonList_[static_cast<size_t>(i)];
         switch (value) {
             case dmNone:
                 button->SetGroupIndex(0);
@@ -157,39 +157,39 @@ void TBlocBtn::SetBtnDownMode(TDownMode value) {
                 break;
         }
     }
-    if (value == dmAlwaysOne && FBtnIndex == -1) FBtnIndex = 0;
-    if (FBtnIndex >= 0) ButtonList[static_cast<size_t>(FBtnIndex)]->SetDown(true);
+    if (value == dmAlwaysOne && btnIndex_ == -1) btnIndex_ = 0;
+    if (btnIndex_ >= 0) buttonList_[static_cast<size_t>(btnIndex_)]->SetDown(true);
 }
 
 void TBlocBtn::SetFirstChar(char value) {
-    FFirstChar = value;
-    for (int i = 0; i <= LastIndex; ++i) {
-        ButtonList[static_cast<size_t>(i)]->SetCaption(CaptionOf(i));
+    firstChar_ = value;
+    for (int i = 0; i <= lastIndex_; ++i) {
+        buttonList_[static_cast<size_t>(i)]->SetCaption(CaptionOf(i));
     }
 }
 
 TSpeedButton* TBlocBtn::Buttons(int index) const {
-    if (index < 0 || index > LastIndex) return nullptr;
-    return ButtonList[static_cast<size_t>(index)];
+    if (index < 0 || index > lastIndex_) return nullptr;
+    return buttonList_[static_cast<size_t>(index)];
 }
 
 void TBlocBtn::ButtonClick(QObject* sender) {
-    for (int i = 0; i <= LastIndex; ++i) {
-        if (ButtonList[static_cast<size_t>(i)] == sender) {
-            FBtnIndex = i;  // the field itself: no Down state is touched
+    for (int i = 0; i <= lastIndex_; ++i) {
+        if (buttonList_[static_cast<size_t>(i)] == sender) {
+            btnIndex_ = i;  // the field itself: no Down state is touched
             break;
         }
     }
-    emit OnClick(FSendBtn ? sender : static_cast<QObject*>(this));
+    emit OnClick(sendBtn_ ? sender : static_cast<QObject*>(this));
 }
 
 void TBlocBtn::SetBounds(int left, int top, int width, int height) {
     const QSize before = size();
     // While the geometry is applied, a shown block receives its resize event
     // at once; the arrangement below is the one that counts.
-    FInSetBounds = true;
+    inSetBounds_ = true;
     QWidget::setGeometry(left, top, width, height);
-    FInSetBounds = false;
+    inSetBounds_ = false;
     if (size() != before) ArrangeButtons();
 }
 
@@ -197,18 +197,18 @@ void TBlocBtn::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // A size from outside SetBounds: a parent layout, or a QWidget* caller
     // (for a hidden block, delivered when it is shown).
-    if (!FInSetBounds && event->size() != FArrangedSize) ArrangeButtons();
+    if (!inSetBounds_ && event->size() != arrangedSize_) ArrangeButtons();
 }
 
 void TBlocBtn::SizeToButtons() {
-    if (LastIndex < 0) return;
-    const int count = LastIndex + 1;
-    const int s = FBtnSpacing;
-    const int w0 = ButtonList[0]->width();
-    const int h0 = ButtonList[0]->height();
+    if (lastIndex_ < 0) return;
+    const int count = lastIndex_ + 1;
+    const int s = btnSpacing_;
+    const int w0 = buttonList_[0]->width();
+    const int h0 = buttonList_[0]->height();
     int contentWidth;
     int contentHeight;
-    if (FBlocDirection == bdHorizontal) {
+    if (blocDirection_ == bdHorizontal) {
         contentWidth = count * (w0 + s) - s;
         contentHeight = h0;
     } else {
@@ -217,43 +217,43 @@ void TBlocBtn::SizeToButtons() {
     }
     const QSize before = size();
     const QRect g = geometry();
-    SetBounds(g.x(), g.y(), contentWidth + 2 * FBordVertical, contentHeight + 2 * FBordHorizontal);
+    SetBounds(g.x(), g.y(), contentWidth + 2 * bordVertical_, contentHeight + 2 * bordHorizontal_);
     // Our choice: when the fitted size is the current one, SetBounds arranged
     // nothing, so the buttons are arranged here (new ones never stay at 0, 0).
     if (size() == before) ArrangeButtons();
 }
 
 void TBlocBtn::ArrangeButtons() {
-    FArrangedSize = size();
-    if (LastIndex < 0) return;
-    const int count = LastIndex + 1;
-    const int s = FBtnSpacing;
-    const int gaps = LastIndex * s;
+    arrangedSize_ = size();
+    if (lastIndex_ < 0) return;
+    const int count = lastIndex_ + 1;
+    const int s = btnSpacing_;
+    const int gaps = lastIndex_ * s;
     int avail;
     int bw;
     int bh;
     int stepX;
     int stepY;
-    if (FBlocDirection == bdHorizontal) {
-        avail = width() - 2 * FBordVertical - gaps;
+    if (blocDirection_ == bdHorizontal) {
+        avail = width() - 2 * bordVertical_ - gaps;
         bw = avail / count;
-        bh = height() - 2 * FBordHorizontal;
+        bh = height() - 2 * bordHorizontal_;
         stepX = bw + s;
         stepY = 0;
     } else {
-        bw = width() - 2 * FBordVertical;
-        avail = height() - 2 * FBordHorizontal - gaps;
+        bw = width() - 2 * bordVertical_;
+        avail = height() - 2 * bordHorizontal_ - gaps;
         bh = avail / count;
         stepX = 0;
         stepY = bh + s;
     }
     const int r = avail % count;
     const int k = count - r;
-    int x = FBordVertical;
-    int y = FBordHorizontal;
-    for (int i = 0; i <= LastIndex; ++i) {
+    int x = bordVertical_;
+    int y = bordHorizontal_;
+    for (int i = 0; i <= lastIndex_; ++i) {
         if (i == k) {
-            if (FBlocDirection == bdHorizontal) {
+            if (blocDirection_ == bdHorizontal) {
                 ++bw;
                 ++stepX;
             } else {
@@ -262,7 +262,7 @@ void TBlocBtn::ArrangeButtons() {
             }
         }
         // A block smaller than its margins and gaps gives empty buttons.
-        ButtonList[static_cast<size_t>(i)]->setGeometry(x, y, std::max(bw, 0), std::max(bh, 0));
+        buttonList_[static_cast<size_t>(i)]->setGeometry(x, y, std::max(bw, 0), std::max(bh, 0));
         x += stepX;
         y += stepY;
     }

@@ -51,7 +51,7 @@ public:
     Q_ENUM(TDownMode)
     // Where the block asks to sit in its parent. The block only stores it: a
     // value other than alNone clears Autosize and selects ArrangeButtons as
-    // Layout; placing the block inside its parent is the container's business.
+    // layout_; placing the block inside its parent is the container's business.
     enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
     Q_ENUM(TAlign)
 
@@ -59,49 +59,49 @@ public:
     ~TBlocBtn() override;
 
     // BtnNumber := V creates or frees buttons; V below 0 is ignored.
-    int BtnNumber() const { return LastIndex + 1; }
+    int BtnNumber() const { return lastIndex_ + 1; }
     void SetBtnNumber(int value);
 
-    TAlign Align() const { return FAlign; }
+    TAlign Align() const { return align_; }
     virtual void SetAlign(TAlign value);
 
-    bool Autosize() const { return FAutosize; }
+    bool Autosize() const { return autosize_; }
     virtual void SetAutosize(bool value);
 
-    TBlocDir BlocDirection() const { return FBlocDirection; }
+    TBlocDir BlocDirection() const { return blocDirection_; }
     void SetBlocDirection(TBlocDir value);
 
-    quint16 BordVertical() const { return FBordVertical; }
+    quint16 BordVertical() const { return bordVertical_; }
     void SetBordVertical(quint16 value);
 
-    quint16 BordHorizontal() const { return FBordHorizontal; }
+    quint16 BordHorizontal() const { return bordHorizontal_; }
     void SetBordHorizontal(quint16 value);
 
-    int BtnIndex() const { return FBtnIndex; }
+    int BtnIndex() const { return btnIndex_; }
     void SetBtnIndex(int value);
 
-    int BtnSpacing() const { return FBtnSpacing; }
+    int BtnSpacing() const { return btnSpacing_; }
     void SetBtnSpacing(int value);
 
     // The block's own enabled state (not its parent's).
     bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     virtual void SetEnabled(bool value);
 
-    TDownMode BtnDownMode() const { return FBtnDownMode; }
+    TDownMode BtnDownMode() const { return btnDownMode_; }
     virtual void SetBtnDownMode(TDownMode value);
 
-    char FirstChar() const { return FFirstChar; }
+    char FirstChar() const { return firstChar_; }
     void SetFirstChar(char value);
 
-    bool SendBtn() const { return FSendBtn; }
-    void SetSendBtn(bool value) { FSendBtn = value; }
+    bool SendBtn() const { return sendBtn_; }
+    void SetSendBtn(bool value) { sendBtn_ = value; }
 
     bool TabStop() const { return (focusPolicy() & Qt::TabFocus) != 0; }
     void SetTabStop(bool value) { setFocusPolicy(value ? Qt::TabFocus : Qt::NoFocus); }
 
     bool Visible() const { return !isHidden(); }
 
-    // Button i for 0 <= i <= LastIndex; nullptr otherwise.
+    // Button i for 0 <= i <= lastIndex_; nullptr otherwise.
     TSpeedButton* Buttons(int index) const;
 
     // The bounds of the block, in its parent's coordinates (as setGeometry).
@@ -136,25 +136,25 @@ private:
 
     QString CaptionOf(int index) const;
     void FreeButton(TSpeedButton* button);
-    void RunLayout() { (this->*Layout)(); }
+    void RunLayout() { (this->*layout_)(); }
 
     // The block's own fields, in declaration order.
-    int32_t LastIndex = -1;
-    std::vector<TSpeedButton*> ButtonList;  // owned: entry i is button i
-    quint16 FBordVertical = 0;
-    quint16 FBordHorizontal = 0;
-    int32_t FBtnSpacing = 0;
-    bool FAutosize = false;
-    TLayoutProc Layout = &TBlocBtn::ArrangeButtons;
-    TBlocDir FBlocDirection = bdHorizontal;
-    char FFirstChar = '0';
-    TDownMode FBtnDownMode = dmNone;
-    int32_t FBtnIndex = -1;
-    bool FSendBtn = false;
+    int32_t lastIndex_ = -1;
+    std::vector<TSpeedButton*> buttonList_;  // owned: entry i is button i
+    quint16 bordVertical_ = 0;
+    quint16 bordHorizontal_ = 0;
+    int32_t btnSpacing_ = 0;
+    bool autosize_ = false;
+    TLayoutProc layout_ = &TBlocBtn::ArrangeButtons;
+    TBlocDir blocDirection_ = bdHorizontal;
+    char firstChar_ = '0';
+    TDownMode btnDownMode_ = dmNone;
+    int32_t btnIndex_ = -1;
+    bool sendBtn_ = false;
 
     // The alignment the block stores, the size the buttons were last arranged
     // for, and whether SetBounds is applying a size.
-    TAlign FAlign = alNone;
-    QSize FArrangedSize{-1, -1};
-    bool FInSetBounds = false;
+    TAlign align_ = alNone;
+    QSize arrangedSize_{-1, -1};
+    bool inSetBounds_ = false;
 };

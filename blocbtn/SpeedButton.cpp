@@ -18,58 +18,58 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
 TSpeedButton::~TSpeedButton() = default;
 
 void TSpeedButton::SetGroupIndex(int value) {
-    if (FGroupIndex == value) return;
-    FGroupIndex = value;
+    if (groupIndex_ == value) return;
+    groupIndex_ = value;
     UpdateExclusive();
 }
 
 void TSpeedButton::SetDown(bool value) {
-    if (FGroupIndex == 0) value = false;
-    if (value == FDown) return;
-    if (FDown && !FAllowAllUp) return;
-    FDown = value;
+    if (groupIndex_ == 0) value = false;
+    if (value == down_) return;
+    if (down_ && !allowAllUp_) return;
+    down_ = value;
     update();
     if (value) UpdateExclusive();
 }
 
 void TSpeedButton::SetAllowAllUp(bool value) {
-    if (FAllowAllUp == value) return;
-    FAllowAllUp = value;
+    if (allowAllUp_ == value) return;
+    allowAllUp_ = value;
     UpdateExclusive();
 }
 
 void TSpeedButton::UpdateExclusive() {
-    if (FGroupIndex == 0) return;
+    if (groupIndex_ == 0) return;
     QWidget* owner = parentWidget();
     if (owner == nullptr) return;
     // A copy: the notification changes no parent, but stay safe anyway.
     const QObjectList siblings = owner->children();
     for (QObject* child : siblings) {
         if (auto* sibling = qobject_cast<TSpeedButton*>(child)) {
-            sibling->ButtonPressed(FGroupIndex, this);
+            sibling->ButtonPressed(groupIndex_, this);
         }
     }
 }
 
 void TSpeedButton::ButtonPressed(int group, const TSpeedButton* button) {
-    if (group != FGroupIndex || button == this) return;
-    if (button->FDown && FDown) {
-        FDown = false;  // released by the group: no click, no further notice
+    if (group != groupIndex_ || button == this) return;
+    if (button->down_ && down_) {
+        down_ = false;  // released by the group: no click, no further notice
         update();
     }
-    FAllowAllUp = button->FAllowAllUp;
+    allowAllUp_ = button->allowAllUp_;
 }
 
 void TSpeedButton::HandleClick() {
     // QAbstractButton only reports a click for an enabled button: a press and
     // release of the left mouse button over it (or click() in code).
     QPointer<TSpeedButton> guard(this);
-    ++FClickDepth;
-    if (FGroupIndex != 0) SetDown(!FDown);
+    ++clickDepth_;
+    if (groupIndex_ != 0) SetDown(!down_);
     // With GroupIndex 0 the button simply springs back: QAbstractButton has
     // already cleared its pressed look, and Down is not touched.
     emit OnClick(this);
-    if (guard) --FClickDepth;
+    if (guard) --clickDepth_;
 }
 
 QSize TSpeedButton::sizeHint() const {
@@ -85,7 +85,7 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     option.initFrom(this);
     option.features = QStyleOptionButton::None;
-    const bool sunken = FDown || isDown();
+    const bool sunken = down_ || isDown();
     if (sunken) {
         option.state |= QStyle::State_Sunken;
         // Some styles (Fusion) barely darken a sunken push button; a speed
@@ -101,7 +101,7 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     } else {
         option.state |= QStyle::State_Raised;
     }
-    if (FDown) option.state |= QStyle::State_On;
+    if (down_) option.state |= QStyle::State_On;
     // No focus frame: a speed button never has the focus.
     option.state &= ~QStyle::State_HasFocus;
 

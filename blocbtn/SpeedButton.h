@@ -41,20 +41,20 @@ public:
     explicit TSpeedButton(QWidget* parent = nullptr);
     ~TSpeedButton() override;
 
-    int GroupIndex() const { return FGroupIndex; }
+    int GroupIndex() const { return groupIndex_; }
     void SetGroupIndex(int value);
 
-    bool Down() const { return FDown; }
+    bool Down() const { return down_; }
     void SetDown(bool value);
 
-    bool AllowAllUp() const { return FAllowAllUp; }
+    bool AllowAllUp() const { return allowAllUp_; }
     void SetAllowAllUp(bool value);
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& value) { setText(value); }
 
     // True while this button is reporting a click (inside OnClick).
-    bool InClick() const { return FClickDepth > 0; }
+    bool InClick() const { return clickDepth_ > 0; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -74,10 +74,10 @@ private:
     // The click path, run when QAbstractButton reports a completed click.
     void HandleClick();
 
-    int FGroupIndex = 0;
-    bool FDown = false;
-    bool FAllowAllUp = false;
-    int FClickDepth = 0;
+    int groupIndex_ = 0;
+    bool down_ = false;
+    bool allowAllUp_ = false;
+    int clickDepth_ = 0;
 
     // The face colours of a down button, made once per palette: a palette
     // built afresh at every paint has a new cache key each time, and the
