@@ -94,28 +94,28 @@ void TBlocBtn::SetAutosize(bool value) {
     autosize_ = value;
 }
 
-void TBlocBtn::SetBlocDirection(TBlocDir value) {
-    if (value == blocDirection_) return;
-    blocDirection_ = value;
+template <typename T>
+void TBlocBtn::AssignAndLayOut(T& field, T value) {
+    // Assigning the current value lays nothing out.
+    if (value == field) return;
+    field = value;
     RunLayout();
+}
+
+void TBlocBtn::SetBlocDirection(TBlocDir value) {
+    AssignAndLayOut(blocDirection_, value);
 }
 
 void TBlocBtn::SetBordVertical(quint16 value) {
-    if (value == bordVertical_) return;
-    bordVertical_ = value;
-    RunLayout();
+    AssignAndLayOut(bordVertical_, value);
 }
 
 void TBlocBtn::SetBordHorizontal(quint16 value) {
-    if (value == bordHorizontal_) return;
-    bordHorizontal_ = value;
-    RunLayout();
+    AssignAndLayOut(bordHorizontal_, value);
 }
 
 void TBlocBtn::SetBtnSpacing(int value) {
-    if (value == btnSpacing_) return;
-    btnSpacing_ = value;
-    RunLayout();
+    AssignAndLayOut(btnSpacing_, value);
 }
 
 void TBlocBtn::SetBtnIndex(int value) {

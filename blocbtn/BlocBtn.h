@@ -137,6 +137,9 @@ private:
     QString CaptionOf(int index) const;
     void FreeButton(TSpeedButton* button);
     void RunLayout() { (this->*layout_)(); }
+    // Sets a field that shapes the layout and runs the layout if it changed.
+    template <typename T>
+    void AssignAndLayOut(T& field, T value);
 
     // The block's own fields, in declaration order.
     int32_t lastIndex_ = -1;
