@@ -7,9 +7,9 @@
 TBlocBtn::TBlocBtn(QWidget* owner) : QWidget(owner) {
     // The defaults are set in this order so that each setter sees the ones
     // before it. No button yet.
-    lastIndex_ = -1;
-    buttonList_.clear();
-    // Through the setter, which also chooses ArrangeButtons as layout_.
+    LastIndex = -1;
+    ButtonList.clear();
+    // Through the setter, which also chooses ArrangeButtons as Layout.
     SetAutosize(false);
     // Unchanged, so nothing is laid out.
     SetBlocDirection(bdHorizontal);
@@ -28,9 +28,9 @@ TBlocBtn::TBlocBtn(QWidget* owner) : QWidget(owner) {
 }
 
 TBlocBtn::~TBlocBtn() {
-    for (TSpeedButton* button : buttonList_) delete button;
-    buttonList_.clear();
-    lastIndex_ = -1;
+    for (TSpeedButton* button : ButtonList) delete button;
+    ButtonList.clear();
+    LastIndex = -1;
 }
 
 QString TBlocBtn::CaptionOf(int index) const {
@@ -55,24 +55,24 @@ void TBlocBtn::FreeButton(TSpeedButton* button) {
 void TBlocBtn::SetBtnNumber(int value) {
     if (value < 0) return;  // outside the data model: ignored
     const int last = value - 1;
-    if (last == lastIndex_) return;
-    if (last > lastIndex_) {
-        buttonList_.reserve(static_cast<size_t>(value));
+    if (last == LastIndex) return;
+    if (last > LastIndex) {
+        ButtonList.reserve(static_cast<size_t>(value));
         const bool enabled = Enabled();
-        for (int i = lastIndex_ + 1; i <= last; ++i) {
+        for (int i = LastIndex + 1; i <= last; ++i) {
             auto* button = new TSpeedButton(this);
             connect(button, &TSpeedButton::OnClick, this, &TBlocBtn::ButtonClick);
             button->SetCaption(CaptionOf(i));
             button->setEnabled(enabled);
             button->show();  // shown with the block (a child of a shown block needs it)
-            buttonList_.push_back(button);
+            ButtonList.push_back(button);
         }
     } else {
         if (last < btnIndex_) SetBtnIndex(last);
-        for (int i = value; i <= lastIndex_; ++i) FreeButton(buttonList_[static_cast<size_t>(i)]);
-        buttonList_.resize(static_cast<size_t>(value));
+        for (int i = value; i <= LastIndex; ++i) FreeButton(ButtonList[static_cast<size_t>(i)]);
+        ButtonList.resize(static_cast<size_t>(value));
     }
-    lastIndex_ = last;
+    LastIndex = last;
     SetBtnDownMode(btnDownMode_);
     RunLayout();
 }
@@ -83,14 +83,14 @@ void TBlocBtn::SetAlign(TAlign value) {
         // choice) the layout follows the flag, so property changes keep
         // arranging the buttons over the size the parent gives.
         autosize_ = false;
-        layout_ = &TBlocBtn::ArrangeButtons;
+        Layout = &TBlocBtn::ArrangeButtons;
     }
     align_ = value;
 }
 
 void TBlocBtn::SetAutosize(bool value) {
     if (value) align_ = alNone;  // the base alignment, not this override
-    layout_ = value ? &TBlocBtn::SizeToButtons : &TBlocBtn::ArrangeButtons;
+    Layout = value ? &TBlocBtn::SizeToButtons : &TBlocBtn::ArrangeButtons;
     autosize_ = value;
 }
 
@@ -119,23 +119,23 @@ void TBlocBtn::SetBtnSpacing(int value) {
 }
 
 void TBlocBtn::SetBtnIndex(int value) {
-    if (value > lastIndex_) return;
-    if (btnIndex_ >= 0) buttonList_[static_cast<size_t>(btnIndex_)]->SetDown(false);
+    if (value > LastIndex) return;
+    if (btnIndex_ >= 0) ButtonList[static_cast<size_t>(btnIndex_)]->SetDown(false);
     btnIndex_ = value;
-    if (value >= 0) buttonList_[static_cast<size_t>(value)]->SetDown(true);
+    if (value >= 0) ButtonList[static_cast<size_t>(value)]->SetDown(true);
 }
 
 void TBlocBtn::SetEnabled(bool value) {
     if (value == Enabled()) return;
     QWidget::setEnabled(value);
-    for (TSpeedButton* button : buttonList_) button->setEnabled(value);
+    for (TSpeedButton* button : ButtonList) button->setEnabled(value);
 }
 
 void TBlocBtn::SetBtnDownMode(TDownMode value) {
     btnDownMode_ = value;
-    if (lastIndex_ < 0) return;
-    for (int i = 0; i <= lastIndex_; ++i) {
-        TSpeedButton* button = buttonList_[static_cast<size_t>(i)];
+    if (LastIndex < 0) return;
+    for (int i = 0; i <= LastIndex; ++i) {
+        TSpeedButton* button = ButtonList[static_cast<size_t>(i)];
         switch (value) {
             case dmNone:
                 button->SetGroupIndex(0);
@@ -158,24 +158,24 @@ void TBlocBtn::SetBtnDownMode(TDownMode value) {
         }
     }
     if (value == dmAlwaysOne && btnIndex_ == -1) btnIndex_ = 0;
-    if (btnIndex_ >= 0) buttonList_[static_cast<size_t>(btnIndex_)]->SetDown(true);
+    if (btnIndex_ >= 0) ButtonList[static_cast<size_t>(btnIndex_)]->SetDown(true);
 }
 
 void TBlocBtn::SetFirstChar(char value) {
     firstChar_ = value;
-    for (int i = 0; i <= lastIndex_; ++i) {
-        buttonList_[static_cast<size_t>(i)]->SetCaption(CaptionOf(i));
+    for (int i = 0; i <= LastIndex; ++i) {
+        ButtonList[static_cast<size_t>(i)]->SetCaption(CaptionOf(i));
     }
 }
 
 TSpeedButton* TBlocBtn::Buttons(int index) const {
-    if (index < 0 || index > lastIndex_) return nullptr;
-    return buttonList_[static_cast<size_t>(index)];
+    if (index < 0 || index > LastIndex) return nullptr;
+    return ButtonList[static_cast<size_t>(index)];
 }
 
 void TBlocBtn::ButtonClick(QObject* sender) {
-    for (int i = 0; i <= lastIndex_; ++i) {
-        if (buttonList_[static_cast<size_t>(i)] == sender) {
+    for (int i = 0; i <= LastIndex; ++i) {
+        if (ButtonList[static_cast<size_t>(i)] == sender) {
             btnIndex_ = i;  // the field itself: no Down state is touched
             break;
         }
@@ -201,11 +201,11 @@ void TBlocBtn::resizeEvent(QResizeEvent* event) {
 }
 
 void TBlocBtn::SizeToButtons() {
-    if (lastIndex_ < 0) return;
-    const int count = lastIndex_ + 1;
+    if (LastIndex < 0) return;
+    const int count = LastIndex + 1;
     const int s = btnSpacing_;
-    const int w0 = buttonList_[0]->width();
-    const int h0 = buttonList_[0]->height();
+    const int w0 = ButtonList[0]->width();
+    const int h0 = ButtonList[0]->height();
     int contentWidth;
     int contentHeight;
     if (blocDirection_ == bdHorizontal) {
@@ -225,10 +225,10 @@ void TBlocBtn::SizeToButtons() {
 
 void TBlocBtn::ArrangeButtons() {
     arrangedSize_ = size();
-    if (lastIndex_ < 0) return;
-    const int count = lastIndex_ + 1;
+    if (LastIndex < 0) return;
+    const int count = LastIndex + 1;
     const int s = btnSpacing_;
-    const int gaps = lastIndex_ * s;
+    const int gaps = LastIndex * s;
     int avail;
     int bw;
     int bh;
@@ -251,7 +251,7 @@ void TBlocBtn::ArrangeButtons() {
     const int k = count - r;
     int x = bordVertical_;
     int y = bordHorizontal_;
-    for (int i = 0; i <= lastIndex_; ++i) {
+    for (int i = 0; i <= LastIndex; ++i) {
         if (i == k) {
             if (blocDirection_ == bdHorizontal) {
                 ++bw;
@@ -262,7 +262,7 @@ void TBlocBtn::ArrangeButtons() {
             }
         }
         // A block smaller than its margins and gaps gives empty buttons.
-        buttonList_[static_cast<size_t>(i)]->setGeometry(x, y, std::max(bw, 0), std::max(bh, 0));
+        ButtonList[static_cast<size_t>(i)]->setGeometry(x, y, std::max(bw, 0), std::max(bh, 0));
         x += stepX;
         y += stepY;
     }

@@ -51,7 +51,7 @@ public:
     Q_ENUM(TDownMode)
     // Where the block asks to sit in its parent. The block only stores it: a
     // value other than alNone clears Autosize and selects ArrangeButtons as
-    // layout_; placing the block inside its parent is the container's business.
+    // Layout; placing the block inside its parent is the container's business.
     enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
     Q_ENUM(TAlign)
 
@@ -59,7 +59,7 @@ public:
     ~TBlocBtn() override;
 
     // BtnNumber := V creates or frees buttons; V below 0 is ignored.
-    int BtnNumber() const { return lastIndex_ + 1; }
+    int BtnNumber() const { return LastIndex + 1; }
     void SetBtnNumber(int value);
 
     TAlign Align() const { return align_; }
@@ -101,7 +101,7 @@ public:
 
     bool Visible() const { return !isHidden(); }
 
-    // Button i for 0 <= i <= lastIndex_; nullptr otherwise.
+    // Button i for 0 <= i <= LastIndex; nullptr otherwise.
     TSpeedButton* Buttons(int index) const;
 
     // The bounds of the block, in its parent's coordinates (as setGeometry).
@@ -136,19 +136,21 @@ private:
 
     QString CaptionOf(int index) const;
     void FreeButton(TSpeedButton* button);
-    void RunLayout() { (this->*layout_)(); }
+    void RunLayout() { (this->*Layout)(); }
     // Sets a field that shapes the layout and runs the layout if it changed.
     template <typename T>
     void AssignAndLayOut(T& field, T value);
 
-    // The block's own fields, in declaration order.
-    int32_t lastIndex_ = -1;
-    std::vector<TSpeedButton*> buttonList_;  // owned: entry i is button i
+    // The block's own fields, in declaration order. LastIndex, ButtonList and
+    // Layout keep the names the design documents give them; the others follow
+    // the trailing-underscore convention of every class.
+    int32_t LastIndex = -1;
+    std::vector<TSpeedButton*> ButtonList;  // owned: entry i is button i
     quint16 bordVertical_ = 0;
     quint16 bordHorizontal_ = 0;
     int32_t btnSpacing_ = 0;
     bool autosize_ = false;
-    TLayoutProc layout_ = &TBlocBtn::ArrangeButtons;
+    TLayoutProc Layout = &TBlocBtn::ArrangeButtons;
     TBlocDir blocDirection_ = bdHorizontal;
     char firstChar_ = '0';
     TDownMode btnDownMode_ = dmNone;

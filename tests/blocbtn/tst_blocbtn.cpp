@@ -346,7 +346,7 @@ void TestBlocBtn::buttonsShareTheBlockEvenly_data() {
     // An explicit size with Autosize true arranges over the given size.
     add("autosize, then SetBounds", "n=0; auto=1; n=2; bounds=0,0,100,30", QRect(0, 0, 100, 30),
         (QList<QRect>{QRect(0, 0, 50, 30), QRect(50, 0, 50, 30)}));
-    // Our choice: Align other than alNone makes layout_ ArrangeButtons.
+    // Our choice: Align other than alNone makes Layout ArrangeButtons.
     add("align makes layout arrange", "auto=1; align=top; sp=2", QRect(0, 0, 40, 20),
         (QList<QRect>{QRect(0, 0, 19, 20), QRect(21, 0, 19, 20)}));
 
