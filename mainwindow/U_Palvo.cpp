@@ -11,6 +11,7 @@
 #include "CheckBox.h"
 #include "MemorySlots.h"
 #include "SpinEdit.h"
+#include "TeachingMenu.h"
 #include "TrackBar.h"
 #include "WaveBuffer.h"
 #include "WavePlot.h"
@@ -107,6 +108,7 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
 
     SetTabOrder();
     FormCreate();
+    new TTeachingMenu(this);  // context menu, shortcuts and warnings; owned by the window
 }
 
 TPalvos::~TPalvos() {
@@ -299,20 +301,25 @@ void TPalvos::bbRestoreClick(QObject* sender) {
     const int i = static_cast<TBlocBtn*>(sender)->BtnIndex();
     const TMemorySlot& slot = MemorySlots[i];
     if (!slot.Used) return;
+    TAmplitudes amplitudes;
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        amplitudes[n] = slot.SinAmp[n - 1];
+        amplitudes[HarmonicCount + n] = slot.CosAmp[n - 1];
+    }
+    ApplySetting(amplitudes, slot.FreqValue);
+}
 
+void TPalvos::ApplySetting(const TAmplitudes& amplitudes, int32_t frequency) {
     // The sliders follow the restored amplitudes without AmplitudeChange
     // turning their positions back into (rounded) amplitudes.
     Restoring = true;
-    for (int n = 1; n <= HarmonicCount; ++n) {
-        Amplitudes[n] = slot.SinAmp[n - 1];
-        Amplitudes[HarmonicCount + n] = slot.CosAmp[n - 1];
-    }
+    Amplitudes = amplitudes;
     for (int n = 1; n <= HarmonicCount; ++n) Sin[n]->SetPosition(AmplitudeToSlider(Amplitudes[n]));
     for (int n = 1; n <= HarmonicCount; ++n)
         Cos[n]->SetPosition(AmplitudeToSlider(Amplitudes[HarmonicCount + n]));
     // The box clamps for its text; if that changes, FreqChange reads it back.
-    Frequency = slot.FreqValue;
-    Freq->SetValue(slot.FreqValue);
+    Frequency = frequency;
+    Freq->SetValue(frequency);
     Restoring = false;
 
     RepaintWave();

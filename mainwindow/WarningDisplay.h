@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <optional>
+
+#include "WaveSetting.h"
+
+class QLabel;
+class TPalvos;
+
+// A see-through layer over the drawing area that draws the saturation mark
+// (a small red "Saturation" in the top left corner) and the full-scale limits
+// as thin dashed lines, and nothing at all while the sum stays within full
+// scale, so ordinary settings keep their exact pixels. Takes no mouse events.
+class TSaturationLayer final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSaturationLayer(QWidget* parent);
+
+    void SetSaturating(bool saturating);
+    bool Saturating() const { return saturating_; }
+    // Where the mark is, in the layer's (and the window's) coordinates.
+    QRect MarkRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool saturating_ = false;
+};
+
+// Keeps the window's explanations of the sound in step with the current
+// setting: the saturation mark, grey captions with a tooltip for the
+// harmonics that fold back above 22 050 Hz, and the frequency box's tooltip
+// while the loop does not join seamlessly. Only shows; never changes the
+// setting or the sound. Child of the window, user-interface thread only.
+class TWarningDisplay final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TWarningDisplay(TPalvos* window);
+
+    // Reads Amplitudes and Frequency again and updates what is shown.
+    void Refresh();
+
+    TSaturationLayer* Layer() const { return layer_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlaceLayer();
+    void ShowFolding(int32_t frequency);
+
+    TPalvos* window_;
+    TSaturationLayer* layer_;
+    // The two captions of harmonic n (above the sine and cosine sliders),
+    // row n - 1.
+    std::array<std::array<QLabel*, 2>, HarmonicCount> captions_{};
+    std::optional<TWaveSetting> shown_;  // the setting the display was last made for
+};
