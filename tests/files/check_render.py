@@ -3,7 +3,8 @@
 display and no sound server, reads its WAV files back with Python's own wave
 module and compares every sample with the harmonic sum worked out here.
 
-Usage: check_render.py RENDER_PROGRAM
+Usage: check_render.py PROGRAM [ARGUMENT...]
+The arguments, if any, come before the render's own (e.g. "Palvo --render").
 """
 import math
 import os
@@ -75,12 +76,12 @@ def check_wave(path, loop, frames):
 
 
 def main():
-    program = sys.argv[1]
+    program = sys.argv[1:]
     with tempfile.TemporaryDirectory() as folder:
         env = bare_environment(folder)
 
         def render(*arguments):
-            return subprocess.run([program, *arguments], env=env, capture_output=True, text=True, timeout=120)
+            return subprocess.run([*program, *arguments], env=env, capture_output=True, text=True, timeout=120)
 
         # The start setting, 5 s by default.
         out = os.path.join(folder, "start.wav")
