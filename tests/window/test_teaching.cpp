@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -411,11 +412,24 @@ private slots:
                                   .toUtf8()));
 
         QApplication::clipboard()->clear();
-        Command("Copier l'image")->trigger();
+        QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
                  DrawingArea());
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"a.png", "a.svg", "a.wav"}));
+    }
+
+    void copyShortcutLeavesTheFrequencyBoxItsOwn() {
+        // In the frequency box Ctrl+C copies its text, as in any text box.
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* edit = window->Freq->findChild<QLineEdit*>();
+        QVERIFY(edit);
+        window->Freq->setFocus();
+        edit->selectAll();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QString("440"));
+        QVERIFY(QApplication::clipboard()->image().isNull());
     }
 };
 
