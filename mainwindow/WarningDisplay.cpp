@@ -78,6 +78,9 @@ TWarningDisplay::TWarningDisplay(TPalvos* window)
 }
 
 void TWarningDisplay::Refresh() {
+    // A restore moves sixteen sliders; the display follows once it is over
+    // (the restore row's click and the menu call Refresh again).
+    if (Restoring) return;
     const TWaveSetting now{Amplitudes, Frequency};
     if (shown_ == now) return;
     if (!shown_ || shown_->Frequency != now.Frequency) {

@@ -297,6 +297,18 @@ private slots:
         QCOMPARE(window->Freq->toolTip(), QString());
     }
 
+    void memoryRestoreUpdatesTheWarnings() {
+        for (int n = 1; n <= 8; ++n) window->Cos[n]->SetPosition(0);
+        window->Freq->SetValue(3000);
+        QTest::mouseClick(window->bbSauve->Buttons(5), Qt::LeftButton);
+        Command("Réglage de départ")->trigger();
+        QVERIFY(!Layer()->Saturating());
+        QTest::mouseClick(window->bbRestore->Buttons(5), Qt::LeftButton);
+        QVERIFY(Layer()->Saturating());
+        QCOMPARE(Caption("Label15")->toolTip(),
+                 QString("8F = 24 000 Hz, au-delà de 22 050 Hz : repliement"));
+    }
+
     void ordinarySettingsKeepTheirPixels() {
         // The drawing area on screen is the plot alone: the warning layer
         // adds nothing while the sum stays within full scale.
