@@ -19,6 +19,7 @@
 #include "Canvas.h"
 #include "CheckBox.h"
 #include "MemorySlots.h"
+#include "SaturationLayer.h"
 #include "SpeedButton.h"
 #include "SpinEdit.h"
 #include "TeachingMenu.h"
