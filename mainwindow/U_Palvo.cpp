@@ -12,6 +12,7 @@
 #include "MemorySlots.h"
 #include "SpinEdit.h"
 #include "Synthesis.h"
+#include "TeachingMenu.h"
 #include "TrackBar.h"
 #include "WaveBuffer.h"
 #include "WavePlot.h"
@@ -108,6 +109,7 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
 
     SetTabOrder();
     FormCreate();
+    new TTeachingMenu(this);  // context menu, shortcuts and warnings; owned by the window
 }
 
 TPalvos::~TPalvos() {
@@ -298,20 +300,25 @@ void TPalvos::bbRestoreClick() {
     const int i = bbRestore->BtnIndex();
     const TMemorySlot& slot = MemorySlots[i];
     if (!slot.Used) return;
+    TAmplitudes amplitudes;
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        amplitudes[n] = slot.SinAmp[n - 1];
+        amplitudes[HarmonicCount + n] = slot.CosAmp[n - 1];
+    }
+    ApplySetting(amplitudes, slot.FreqValue);
+}
 
+void TPalvos::ApplySetting(const TAmplitudes& amplitudes, int32_t frequency) {
     // The sliders follow the restored amplitudes without AmplitudeChange
     // turning their positions back into (rounded) amplitudes.
     Restoring = true;
-    for (int n = 1; n <= HarmonicCount; ++n) {
-        Amplitudes[n] = slot.SinAmp[n - 1];
-        Amplitudes[HarmonicCount + n] = slot.CosAmp[n - 1];
-    }
+    Amplitudes = amplitudes;
     for (int n = 1; n <= HarmonicCount; ++n) Sin[n]->SetPosition(AmplitudeToSlider(Amplitudes[n]));
     for (int n = 1; n <= HarmonicCount; ++n)
         Cos[n]->SetPosition(AmplitudeToSlider(Amplitudes[HarmonicCount + n]));
     // The box clamps for its text; if that changes, FreqChange reads it back.
-    Frequency = slot.FreqValue;
-    Freq->SetValue(slot.FreqValue);
+    Frequency = frequency;
+    Freq->SetValue(frequency);
     Restoring = false;
 
     RepaintWave();

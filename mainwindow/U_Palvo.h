@@ -49,6 +49,11 @@ public:
     // Repaints the drawing area at once.
     void RepaintWave();
 
+    // Makes this the current setting the way a memory is restored: sliders
+    // moved without their change handler, the frequency box set, one repaint,
+    // one synthesis while playing.
+    void ApplySetting(const TAmplitudes& amplitudes, int32_t frequency);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

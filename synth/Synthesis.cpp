@@ -50,7 +50,7 @@ double Term(double sinValue, double cosValue, double sinAmp, double cosAmp) {
 
 }  // namespace
 
-void ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
+bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
                     std::array<int16_t, SampleCount>& samples) {
     ClearUpperVectorState();
     if (tableFrequency != frequency) FillTables(frequency);
@@ -65,7 +65,13 @@ void ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
         const double* c = cosTable[n - 1];
         for (int i = 0; i < SampleCount; ++i) sums[i] += Term(s[i], c[i], a, b);
     }
-    for (int i = 0; i < SampleCount; ++i) samples[i] = Saturate(RoundHalfEven(sums[i]));
+    bool clipped = false;
+    for (int i = 0; i < SampleCount; ++i) {
+        const int64_t rounded = RoundHalfEven(sums[i]);
+        samples[i] = Saturate(rounded);
+        clipped |= samples[i] != rounded;
+    }
+    return clipped;
 }
 
 void SynthesizeAndPlay() {

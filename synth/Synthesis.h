@@ -8,10 +8,11 @@
 
 // Computes the samples of one buffer for these amplitudes and this frequency,
 // without touching the wave image or the sound. Each sample is the rounded
-// harmonic sum, saturated to -32768..32767. Keeps the sines and cosines of the
-// last frequency it was asked for, so repeated calls at one frequency are cheap.
-// User-interface thread only.
-void ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
+// harmonic sum, saturated to -32768..32767. Returns whether any rounded sum was
+// outside that range (the samples were clipped). Keeps the sines and cosines of
+// the last frequency it was asked for, so repeated calls at one frequency are
+// cheap. User-interface thread only.
+bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
                     std::array<int16_t, SampleCount>& samples);
 
 // Fills the samples from Amplitudes and Frequency, then starts the loop if it

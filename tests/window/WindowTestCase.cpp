@@ -17,9 +17,11 @@ void WindowTestCase::init() {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     paints = std::make_unique<PaintCounter>(window);
+    SetUp();
 }
 
 void WindowTestCase::cleanup() {
+    TearDown();
     window->close();
     paints.reset();
     delete window;

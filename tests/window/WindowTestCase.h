@@ -23,6 +23,11 @@ protected:
     // The wave left of the panel was repainted since paints was last reset.
     bool WaveRepainted() const;
 
+    // A test class's own set-up, run after the window is shown, and its own
+    // tear-down, run before the window closes.
+    virtual void SetUp() {}
+    virtual void TearDown() {}
+
 private slots:
     void init();
     void cleanup();

@@ -1,0 +1,97 @@
+#include "Render.h"
+
+#include <cctype>
+
+#include "Presets.h"
+#include "SettingFile.h"
+#include "WaveFile.h"
+
+namespace {
+
+constexpr const char* Usage = "Usage : Palvo --render SORTIE.wav [--seconds S] [RÉGLAGE.palvos]";
+
+int Fail(std::ostream& errors, const std::string& line, int status) {
+    errors << line << '\n';
+    return status;
+}
+
+}  // namespace
+
+std::optional<int> ParseSeconds(const std::string& text) {
+    // Read as decimal digits, not as a double, so that "0.3" is exactly three
+    // tenths.
+    size_t i = 0;
+    int64_t tenths = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        tenths = std::min<int64_t>(tenths * 10 + (text[i] - '0'), INT32_MAX);
+        ++i;
+    }
+    if (i == 0) return std::nullopt;
+    tenths *= ExportStepsPerSecond;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        ++i;
+        if (i == text.size()) return std::nullopt;
+        for (size_t first = i; i < text.size(); ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+            if (i == first) {
+                tenths += text[i] - '0';
+            } else if (text[i] != '0') {
+                return std::nullopt;  // finer than 0.1 s
+            }
+        }
+    }
+    if (i != text.size() || tenths < 1 || tenths > MaxExportSteps) return std::nullopt;
+    return static_cast<int>(tenths);
+}
+
+int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
+    std::vector<std::string> positional;
+    std::optional<std::string> seconds;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--seconds") {
+            if (i + 1 == arguments.size()) {
+                return Fail(errors,
+                            "--seconds attend une durée en secondes (par exemple 5 ou 0.3).",
+                            RenderFailed);
+            }
+            seconds = arguments[++i];
+        } else if (a.rfind("--seconds=", 0) == 0) {
+            seconds = a.substr(10);
+        } else if (a.size() > 1 && a[0] == '-') {
+            return Fail(errors, "Option inconnue « " + a + " ». " + Usage, RenderUsageError);
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.empty())
+        return Fail(errors, std::string("Fichier de sortie manquant. ") + Usage, RenderUsageError);
+    if (positional.size() > 2) {
+        return Fail(errors, "Argument en trop « " + positional[2] + " ». " + Usage,
+                    RenderUsageError);
+    }
+
+    int steps = DefaultExportSteps;
+    if (seconds) {
+        const std::optional<int> parsed = ParseSeconds(*seconds);
+        if (!parsed) {
+            return Fail(errors,
+                        "Durée invalide « " + *seconds +
+                            " » : de 0.1 à 600 secondes, par pas de 0.1 (par exemple 5 ou 0.3).",
+                        RenderFailed);
+        }
+        steps = *parsed;
+    }
+
+    TWaveSetting setting = StartSetting();
+    if (positional.size() == 2) {
+        TSettingFile file;
+        std::string error;
+        if (!ReadSettingFile(positional[1], file, error)) return Fail(errors, error, RenderFailed);
+        setting = file.Current;
+    }
+
+    std::string error;
+    if (!ExportWave(positional[0], setting, steps, error)) return Fail(errors, error, RenderFailed);
+    return RenderOk;
+}

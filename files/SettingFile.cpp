@@ -1,0 +1,277 @@
+#include "SettingFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <vector>
+
+#include "SafeFile.h"
+#include "SystemError.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr long MaxFileSize = 1 << 20;  // bytes; a real setting file holds about 3 KB
+
+// A fault found while checking; carries its French text up to the reader.
+struct TFault {
+    std::string Text;
+};
+
+[[noreturn]] void Fault(const std::string& text) {
+    throw TFault{text};
+}
+
+std::string Quoted(const std::string& name) {
+    return "« " + name + " »";
+}
+
+// Shortest text that reads back as the same double; always with a point or an
+// exponent, so that -0.0 stays negative and every amplitude reads as a float.
+// JSON has no NaN or infinity: those become null, which reading refuses.
+std::string NumberText(double value) {
+    if (!std::isfinite(value)) return "null";
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_of(".e") == std::string::npos) text += ".0";
+    return text;
+}
+
+std::string AmplitudeList(const TAmplitudes& a, int first) {
+    std::string text = "[";
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        if (n > 1) text += ", ";
+        text += NumberText(a[first + n]);
+    }
+    return text + "]";
+}
+
+std::string SettingFields(const TWaveSetting& s, const std::string& separator) {
+    return "\"frequency\": " + std::to_string(s.Frequency) + "," + separator +
+           "\"sine\": " + AmplitudeList(s.Amplitudes, 0) + "," + separator +
+           "\"cosine\": " + AmplitudeList(s.Amplitudes, HarmonicCount);
+}
+
+// Object fields, checked once each: Take hands out a required field, Done
+// refuses any that was not taken.
+class TFields final {
+public:
+    TFields(const json& object, std::string where) : object_(object), where_(std::move(where)) {}
+
+    const json& Take(const char* name) {
+        const auto it = object_.find(name);
+        if (it == object_.end()) Fault(where_ + "il manque le champ " + Quoted(name));
+        taken_.insert(name);
+        return *it;
+    }
+
+    void Done() const {
+        for (const auto& item : object_.items()) {
+            if (taken_.count(item.key()) == 0)
+                Fault(where_ + "champ inconnu " + Quoted(item.key()));
+        }
+    }
+
+private:
+    const json& object_;
+    std::string where_;
+    std::set<std::string> taken_;
+};
+
+int32_t ReadFrequency(const json& value, const std::string& where) {
+    if (!value.is_number_integer()) Fault(where + Quoted("frequency") + " doit être un entier");
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                          : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+    if (!fits) {
+        Fault(where + Quoted("frequency") + " vaut " + value.dump() +
+              ", hors des entiers de 32 bits");
+    }
+    return static_cast<int32_t>(value.get<int64_t>());
+}
+
+void ReadAmplitudes(const json& value, const char* name, int first, TAmplitudes& a,
+                    const std::string& where) {
+    if (!value.is_array()) Fault(where + Quoted(name) + " doit être une liste de huit nombres");
+    if (value.size() != HarmonicCount) {
+        Fault(where + Quoted(name) + " a " + std::to_string(value.size()) +
+              " amplitudes au lieu de 8");
+    }
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        const json& item = value[n - 1];
+        const std::string at = where + Quoted(name) + ", harmonique " + std::to_string(n) + " : ";
+        if (!item.is_number()) Fault(at + "ce n'est pas un nombre");
+        const double amplitude = item.get<double>();
+        if (!std::isfinite(amplitude)) Fault(at + "ce n'est pas un nombre fini");
+        if (!(amplitude >= 0.0 && amplitude <= 2.0)) {
+            Fault(at + NumberText(amplitude) + " est hors de 0..2");
+        }
+        a[first + n] = amplitude;
+    }
+}
+
+// `where` prefixes every fault ("mémoire 3 : ", or nothing for the top level).
+TWaveSetting ReadSetting(TFields& fields, const std::string& where) {
+    TWaveSetting s;
+    s.Frequency = ReadFrequency(fields.Take("frequency"), where);
+    ReadAmplitudes(fields.Take("sine"), "sine", 0, s.Amplitudes, where);
+    ReadAmplitudes(fields.Take("cosine"), "cosine", HarmonicCount, s.Amplitudes, where);
+    return s;
+}
+
+TSettingFile ReadRoot(const json& root) {
+    if (!root.is_object()) Fault("le contenu n'est pas un objet JSON");
+    TFields fields(root, "");
+    const json& format = fields.Take("format");
+    if (format != "palvos") Fault(Quoted("format") + " ne vaut pas \"palvos\"");
+    const json& version = fields.Take("version");
+    if (!version.is_number_integer()) Fault(Quoted("version") + " doit être un entier");
+    if (version != 1) Fault("version " + version.dump() + " inconnue (seule la version 1 est lue)");
+
+    TSettingFile file;
+    file.Current = ReadSetting(fields, "");
+    if (root.contains("memories")) {
+        const json& memories = fields.Take("memories");
+        if (!memories.is_array())
+            Fault(Quoted("memories") + " doit être une liste de dix mémoires");
+        if (memories.size() != FileMemoryCount) {
+            Fault(Quoted("memories") + " a " + std::to_string(memories.size()) +
+                  " entrées au lieu de 10");
+        }
+        for (int m = 0; m < FileMemoryCount; ++m) {
+            const json& memory = memories[m];
+            const std::string where = "mémoire " + std::to_string(m) + " : ";
+            if (memory.is_null()) continue;
+            if (!memory.is_object()) Fault(where + "ce n'est ni null ni un objet");
+            TFields memoryFields(memory, where);
+            file.Memories[m] = ReadSetting(memoryFields, where);
+            memoryFields.Done();
+        }
+        file.HasMemories = true;
+    }
+    fields.Done();
+    return file;
+}
+
+// "ligne L, colonne C" from the parser's own account of where it stopped.
+std::string Position(const json::parse_error& e) {
+    int line = 0;
+    int column = 0;
+    const char* at = std::strstr(e.what(), "at line ");
+    if (at != nullptr && std::sscanf(at, "at line %d, column %d", &line, &column) == 2) {
+        return "ligne " + std::to_string(line) + ", colonne " + std::to_string(column);
+    }
+    return "octet " + std::to_string(e.byte);
+}
+
+json Parse(const std::string& text) {
+    // nlohmann keeps the last of two equal keys; a file that says two things
+    // is refused instead.
+    std::vector<std::set<std::string>> keys;
+    const json::parser_callback_t noDuplicates = [&keys](int, json::parse_event_t event,
+                                                         json& parsed) {
+        if (event == json::parse_event_t::object_start) keys.emplace_back();
+        if (event == json::parse_event_t::object_end) keys.pop_back();
+        if (event == json::parse_event_t::key &&
+            !keys.back().insert(parsed.get<std::string>()).second) {
+            Fault("le champ " + Quoted(parsed.get<std::string>()) + " apparaît deux fois");
+        }
+        return true;
+    };
+    try {
+        return json::parse(text, noDuplicates);
+    } catch (const json::parse_error& e) {
+        Fault("ce n'est pas du JSON valide (" + Position(e) + ")");
+    } catch (const json::out_of_range&) {
+        Fault("un nombre dépasse ce qu'un double peut tenir");
+    }
+}
+
+// Up to `limit` bytes of the file into `text`; 0, or the system error number.
+int ReadAtMost(const std::string& path, size_t limit, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    text.assign(limit, '\0');
+    size_t got = 0;
+    while (error == 0 && got < limit) {
+        const ssize_t n = ::read(fd, text.data() + got, limit - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return error;
+}
+
+}  // namespace
+
+bool operator==(const TSettingFile& a, const TSettingFile& b) {
+    return a.Current == b.Current && a.Memories == b.Memories && a.HasMemories == b.HasMemories;
+}
+
+std::string SettingToText(const TSettingFile& file) {
+    std::string text =
+        "{\n  \"format\": \"palvos\",\n  \"version\": 1,\n  " + SettingFields(file.Current, "\n  ");
+    if (file.HasMemories) {
+        text += ",\n  \"memories\": [";
+        for (int m = 0; m < FileMemoryCount; ++m) {
+            text += m > 0 ? ",\n    " : "\n    ";
+            const auto& memory = file.Memories[m];
+            text += memory ? "{" + SettingFields(*memory, " ") + "}" : "null";
+        }
+        text += "\n  ]";
+    }
+    return text + "\n}\n";
+}
+
+bool SettingFromText(const std::string& text, TSettingFile& file, std::string& fault) {
+    try {
+        file = ReadRoot(Parse(text));
+        return true;
+    } catch (const TFault& f) {
+        fault = f.Text;
+        return false;
+    }
+}
+
+bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& error) {
+    std::string text;
+    const int readError = ReadAtMost(path, MaxFileSize + 1, text);
+    if (readError != 0) {
+        error = "Impossible de lire « " + path + " » : " + SystemErrorText(readError) + ".";
+        return false;
+    }
+    std::string fault = "le fichier dépasse 1 Mio, bien trop pour un réglage";
+    if (text.size() <= MaxFileSize && SettingFromText(text, file, fault)) return true;
+    error = "« " + path + " » n'est pas un réglage lisible : " + fault + ".";
+    return false;
+}
+
+bool WriteSettingFile(const std::string& path, const TSettingFile& file, std::string& error) {
+    const std::string text = SettingToText(file);
+    // What is written must open again: a setting outside the rules (a NaN, an
+    // amplitude above 2) is refused here rather than saved as a file that
+    // cannot be read.
+    TSettingFile check;
+    std::string fault;
+    if (!SettingFromText(text, check, fault)) {
+        error = "Impossible d'enregistrer « " + path + " » : " + fault + ".";
+        return false;
+    }
+    return WriteFileSafely(path, text, error);
+}

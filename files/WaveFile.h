@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "WaveBuffer.h"
+#include "WaveSetting.h"
+
+// Sound export: a standard RIFF/WAVE PCM file, 16-bit mono 44 100 Hz, holding
+// exactly what the loop plays: the 4410 samples of a setting over and over,
+// the last repetition cut at the duration.
+
+constexpr int ExportStepsPerSecond = 10;  // durations go in 0.1 s steps
+constexpr int DefaultExportSteps = 50;    // 5 s
+constexpr int MaxExportSteps = 6000;      // 10 minutes
+constexpr int SamplesPerExportStep = SampleRate / ExportStepsPerSecond;
+
+// Writes `sampleCount` samples of `loop` repeated to `path`, safely (see
+// TSafeFile). False with `error` (French, naming the file) on failure.
+bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCount>& loop,
+                   int64_t sampleCount, std::string& error);
+
+// Synthesizes `setting` with the program's own synthesis and writes `steps`
+// tenths of a second of it (1 .. MaxExportSteps) to `path`. User-interface
+// thread only (synthesis tables).
+bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps,
+                std::string& error);

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "SettingFile.h"
+
+class QAction;
+class QImage;
+class QMenu;
+class TPalvos;
+class TWarningDisplay;
+
+// The commands of the drawing area's context menu, each also on a keyboard
+// shortcut of the window: open and save a setting file, export the sound as
+// WAV, export or copy the picture, and the presets. A preset or an opened
+// setting is applied the way a memory is restored. Failures are shown in a
+// message box and change nothing. Child of the window; user-interface thread.
+class TTeachingMenu final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TTeachingMenu(TPalvos* window);
+
+    QMenu* Menu() const { return menu_; }
+
+    // The commands, without their dialogs: each returns false and shows its
+    // message when it fails.
+    bool OpenSetting(const QString& path);
+    bool SaveSetting(const QString& path);
+    bool ExportSound(const QString& path, int steps);  // steps of 0.1 s
+    bool ExportPicture(const QString& path);           // PNG, or SVG by the ".svg" suffix
+    void CopyPicture();
+    void ApplyPreset(int index);
+
+    // The drawing area as it is now, at its current size.
+    QImage Picture() const;
+
+    // The current setting and the ten memories, as a file holds them.
+    static TSettingFile CurrentFile();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* AddCommand(const QString& caption, const QKeySequence& keys,
+                        void (TTeachingMenu::*ask)());
+    void AskOpen();
+    void AskSave();
+    void AskExportSound();
+    void AskExportPicture();
+    void AskCopy() { CopyPicture(); }
+    void ShowError(const QString& message);
+    void Apply(const TSettingFile& file);
+
+    TPalvos* window_;
+    TWarningDisplay* warnings_;
+    QMenu* menu_;
+};

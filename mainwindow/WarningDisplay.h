@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <optional>
+
+#include "WaveSetting.h"
+
+class QLabel;
+class TPalvos;
+class TSaturationLayer;
+
+// Keeps the window's explanations of the sound in step with the current
+// setting: the saturation mark, grey captions with a tooltip for the
+// harmonics that fold back above 22 050 Hz, and the frequency box's tooltip
+// while the loop does not join seamlessly. Only shows; never changes the
+// setting or the sound. Child of the window, user-interface thread only.
+class TWarningDisplay final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TWarningDisplay(TPalvos* window);
+
+    // Reads Amplitudes and Frequency again and updates what is shown.
+    void Refresh();
+
+    TSaturationLayer* Layer() const { return layer_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PlaceLayer();
+    void ShowFolding(int32_t frequency);
+
+    TPalvos* window_;
+    TSaturationLayer* layer_;
+    // The two captions of harmonic n (above the sine and cosine sliders),
+    // row n - 1.
+    std::array<std::array<QLabel*, 2>, HarmonicCount> captions_{};
+    std::optional<TWaveSetting> shown_;  // the setting the display was last made for
+};

@@ -1,0 +1,56 @@
+#include "Warnings.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "Synthesis.h"
+
+namespace {
+
+// Harmonic frequencies reach 8 × 2^31 Hz, beyond 32 bits.
+int64_t HarmonicFrequency(int harmonic, int32_t frequency) {
+    return std::llabs(static_cast<int64_t>(harmonic) * frequency);
+}
+
+// Thousands separated by a space, as French writes them.
+std::string Grouped(int64_t value) {
+    std::string digits = std::to_string(std::llabs(value));
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += " ";
+        out += digits[i];
+    }
+    return value < 0 ? "-" + out : out;
+}
+
+}  // namespace
+
+const char* const SaturationExplanation = "la somme dépasse la pleine échelle : le son est écrêté";
+
+bool Saturates(const TWaveSetting& setting) {
+    static std::array<int16_t, SampleCount> samples;
+    return ComputeSamples(setting.Amplitudes, setting.Frequency, samples);
+}
+
+std::vector<int> FoldingHarmonics(int32_t frequency) {
+    std::vector<int> folding;
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        if (HarmonicFrequency(n, frequency) > FoldLimit) folding.push_back(n);
+    }
+    return folding;
+}
+
+bool LoopsSeamlessly(int32_t frequency) {
+    return frequency % 10 == 0;
+}
+
+std::string FoldExplanation(int harmonic, int32_t frequency) {
+    return std::to_string(harmonic) + "F = " + Grouped(HarmonicFrequency(harmonic, frequency)) +
+           " Hz, au-delà de " + Grouped(FoldLimit) + " Hz : repliement";
+}
+
+std::string LoopExplanation(int32_t frequency) {
+    return Grouped(frequency) +
+           " Hz n'est pas un multiple de 10 Hz : la boucle de 0,1 s ne "
+           "se raccorde pas (un clic dix fois par seconde)";
+}
