@@ -59,10 +59,11 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void ChangeToOutput(benchmark::State& state) {
-    SetSoundService(nullptr);
-    auto* sdl = dynamic_cast<SdlSoundService*>(&CurrentSoundService());
-    if (sdl == nullptr || !PrepareWaveBuffer()) {
-        state.SkipWithError("no SDL2 sound service or no wave buffer");
+    SdlSoundService service;
+    SdlSoundService* sdl = &service;
+    const SoundServiceInUse inUse(service);
+    if (!PrepareWaveBuffer()) {
+        state.SkipWithError("no wave buffer");
         return;
     }
     sdl->SetDeliveryTap([](const uint8_t*, uint32_t, uint32_t) { lastCallbackNs = NowNs(); });

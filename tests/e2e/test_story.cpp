@@ -9,7 +9,7 @@
 #include "CheckBox.h"
 #include "ExpectedLoop.h"
 #include "MonitorRecorder.h"
-#include "SoundService.h"
+#include "SdlSoundService.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -31,6 +31,7 @@ double Ms(MonitorRecorder::Clock::duration d) {
 class TestStory final : public QObject {
     Q_OBJECT
 
+    SdlSoundService sound;
     MonitorRecorder recorder;
     std::vector<Loop> loops;
     std::vector<double> delays;  // ms from each change to its first sample heard
@@ -46,7 +47,7 @@ class TestStory final : public QObject {
 
 private slots:
     void initTestCase() {
-        SetSoundService(nullptr);  // the real SDL2 service
+        SetSoundService(&sound);
         QVERIFY2(recorder.Start(), recorder.Error().c_str());
     }
 
@@ -159,6 +160,7 @@ private slots:
     }
 
     void cleanupTestCase() {
+        SetSoundService(nullptr);
         recorder.Stop();
         if (!delays.empty()) {
             std::sort(delays.begin(), delays.end());

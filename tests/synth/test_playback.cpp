@@ -17,9 +17,9 @@ public:
     bool bufferAliveAtStop = false;
     int openRewrites = 0;
 
-    bool Start(const uint8_t* image) override {
+    bool Start(const uint8_t* image, size_t size) override {
         calls.push_back(accept ? "start" : "refused start");
-        if (image != nullptr) startedImage.assign(image, image + ImageSize);
+        if (image != nullptr) startedImage.assign(image, image + size);
         return accept;
     }
     void Stop() override {
@@ -31,6 +31,8 @@ public:
         calls.push_back("rewrite");
     }
     void EndRewrite() override { --openRewrites; }
+    bool lost = false;
+    bool Lost() const override { return lost; }
 };
 
 // The sequence the window's handlers make of the core: check box ticked,
@@ -141,4 +143,56 @@ TEST_F(Playback, NothingUsesTheImageAfterRelease) {
     EXPECT_EQ(service.calls, (Calls{"stop", "stop"}));
     EXPECT_FALSE(Playing);
     EXPECT_EQ(WaveBuffer, nullptr);
+}
+
+// The retry made every second or so while the listen box is ticked.
+struct RetryCase {
+    const char* name;
+    bool playing;  // before the retry
+    bool lost;     // the service reports its output gone
+    bool accept;   // the service accepts a start
+    std::vector<std::string> calls;
+    bool playingAfter;
+};
+
+class Retry : public Playback, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(Retry, NoticesALostOutputAndStartsAgain) {
+    const RetryCase& c = GetParam();
+    Amplitudes[1] = 2.0;
+    Playing = c.playing;
+    service.lost = c.lost;
+    service.accept = c.accept;
+    EXPECT_EQ(KeepSoundGoing(), c.playingAfter);
+    EXPECT_EQ(Playing, c.playingAfter);
+    EXPECT_EQ(service.calls, c.calls);
+    EXPECT_EQ(service.openRewrites, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Playback, Retry,
+    ::testing::Values(
+        RetryCase{"PlayingFine", true, false, true, {}, true},
+        RetryCase{"LostComesBack", true, true, true, {"stop", "rewrite", "start"}, true},
+        RetryCase{"LostStaysAway", true, true, false, {"stop", "rewrite", "refused start"}, false},
+        RetryCase{"RefusedBeforeNowAccepted", false, false, true, {"rewrite", "start"}, true},
+        RetryCase{
+            "RefusedBeforeStillRefused", false, false, false, {"rewrite", "refused start"}, false}),
+    [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Playback, RetryAfterReleaseTouchesNothing) {
+    service.accept = false;
+    Check();
+    Close();
+    service.calls.clear();
+    service.accept = true;
+    EXPECT_FALSE(KeepSoundGoing());
+    EXPECT_TRUE(service.calls.empty());
+}
+
+TEST_F(Playback, WithoutAServiceNothingPlays) {
+    SetSoundService(nullptr);
+    Check();
+    EXPECT_FALSE(Playing);
+    EXPECT_FALSE(KeepSoundGoing());
 }

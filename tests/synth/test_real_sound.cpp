@@ -3,6 +3,7 @@
 // sample by sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,7 @@
 
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
-#include "SoundService.h"
+#include "SdlSoundService.h"
 #include "Synthesis.h"
 
 using namespace std::chrono_literals;
@@ -75,12 +76,15 @@ void ExpectHeardFromSampleZero(const LoopReading& heard, size_t startIndex) {
     EXPECT_GE(heard.start + ServerRewind, startIndex);
 }
 
+// The core on the real SDL2 service with the start setting, and the monitor
+// recorded from before the first start.
 class RealSound : public ::testing::Test {
 protected:
+    SdlSoundService service;
+    SoundServiceInUse inUse{service};
     MonitorRecorder recorder;
 
     void SetUp() override {
-        SetSoundService(nullptr);
         Playing = false;
         ASSERT_TRUE(PrepareWaveBuffer());
         LoadStartSetting();
@@ -91,6 +95,38 @@ protected:
         Playing = false;
         ReleaseWaveBuffer();
         recorder.Stop();
+    }
+
+    // What one play made heard: the recording, the reading of it from the
+    // start call to the end of the sound after the stop, and where the stop
+    // call fell in the recording.
+    struct Played {
+        std::vector<int16_t> rec;
+        LoopReading heard;
+        size_t startIndex = 0;
+        size_t stopIndex = 0;
+        size_t last = 0;  // one past the last sound
+    };
+
+    // Untick: stop, as the window's handler does.
+    void Untick() {
+        StopSound();
+        Playing = false;
+    }
+
+    // Reads the recording from `startIndex` against `loops`, up to the end of
+    // the sound after `stopIndex`; the stream must start at buffer sample 0.
+    Played Read(size_t startIndex, size_t stopIndex, const std::vector<Loop>& loops) {
+        Played p;
+        p.rec = recorder.Samples();
+        p.startIndex = startIndex;
+        p.stopIndex = stopIndex;
+        p.last = EndOfSound(p.rec, stopIndex);
+        p.heard = ReadLoops(p.rec, startIndex, p.last, 0, loops);
+        if (!p.heard.ok) return p;
+        ReportGaps(p.heard);
+        ExpectHeardFromSampleZero(p.heard, startIndex);
+        return p;
     }
 };
 
@@ -118,17 +154,12 @@ TEST_F(RealSound, LoopRewriteAndStop) {
 
     const size_t stopIndex = recorder.Count();
     const auto stoppedAt = Clock::now();
-    StopSound();
-    Playing = false;
+    Untick();
     recorder.RecordFor(400ms);
     recorder.Stop();
-    const std::vector<int16_t> rec = recorder.Samples();
-
-    const size_t last = EndOfSound(rec, stopIndex);
-    const LoopReading heard = ReadLoops(rec, before, last, 0, loops);
+    const Played p = Read(before, stopIndex, loops);
+    const LoopReading& heard = p.heard;
     ASSERT_TRUE(heard.ok) << heard.error;
-    ReportGaps(heard);
-    ExpectHeardFromSampleZero(heard, before);
 
     ASSERT_EQ(heard.segments.size(), 2u) << "the old and the new buffer, with one switch";
     const Segment& old = heard.segments[0];
@@ -143,7 +174,7 @@ TEST_F(RealSound, LoopRewriteAndStop) {
     // buffer sample 0; that leaves the server's own latency out of the bound.
     const double serverMs = Ms(recorder.TimeOf(heard.start + heard.firstOffset) - startedAt);
     const double switchMs = SampleMs(heard.start, fresh.begin) - Ms(rewrittenAt - startedAt);
-    const double silenceMs = SampleMs(heard.start, last) - Ms(stoppedAt - startedAt);
+    const double silenceMs = SampleMs(heard.start, p.last) - Ms(stoppedAt - startedAt);
     std::printf(
         "start call to first sound recorded (server latency): %.1f ms\n"
         "switch at buffer offset %zu, %.1f ms after the rewrite (%.1f ms by arrival time)\n"
@@ -152,8 +183,8 @@ TEST_F(RealSound, LoopRewriteAndStop) {
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
     EXPECT_LE(switchMs, MaxDelayMs);
     EXPECT_LE(silenceMs, MaxDelayMs);
-    EXPECT_GE(rec.size() - last, HalfSecond / 2) << "too little recorded after the stop";
-    EXPECT_TRUE(Silent(rec, last, rec.size()));
+    EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
+    EXPECT_TRUE(Silent(p.rec, p.last, p.rec.size()));
 }
 
 // Each start after a stop plays the buffer anew from its sample 0, wherever
@@ -167,19 +198,44 @@ TEST_F(RealSound, EachStartBeginsAtSampleZero) {
         ASSERT_TRUE(Playing);
         recorder.RecordFor(played);
         const size_t stopIndex = recorder.Count();
-        StopSound();
-        Playing = false;
+        Untick();
         recorder.RecordFor(300ms);
 
-        const std::vector<int16_t> rec = recorder.Samples();
-        const size_t last = EndOfSound(rec, stopIndex);
-        const LoopReading heard = ReadLoops(rec, before, last, 0, loops);
-        ASSERT_TRUE(heard.ok) << heard.error;
-        ReportGaps(heard);
-        ExpectHeardFromSampleZero(heard, before);
-        EXPECT_EQ(heard.segments.size(), 1u);
-        EXPECT_GE(rec.size() - last, RecordingRate / 10u) << "no silence after the stop";
+        const Played p = Read(before, stopIndex, loops);
+        ASSERT_TRUE(p.heard.ok) << p.heard.error;
+        EXPECT_EQ(p.heard.segments.size(), 1u);
+        EXPECT_GE(p.rec.size() - p.last, RecordingRate / 10u) << "no silence after the stop";
     }
+}
+
+// A stop returns at once, whatever the sound server still has queued, and
+// the sound ends within about one device buffer. The bound on the call is
+// loose on purpose (a loaded machine); the benchmark gives the figure.
+TEST_F(RealSound, StopReturnsAtOnce) {
+    const std::vector<Loop> loops{StartLoop()};
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    double slowest = 0;
+    for (int k = 0; k < 20; ++k) {
+        const auto before = Clock::now();
+        Untick();
+        slowest = std::max(slowest, Ms(Clock::now() - before));
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+    }
+    const size_t stopIndex = recorder.Count();
+    const auto stoppedAt = Clock::now();
+    const auto before = Clock::now();
+    Untick();
+    slowest = std::max(slowest, Ms(Clock::now() - before));
+    recorder.RecordFor(300ms);
+    std::printf("slowest stop call: %.2f ms\n", slowest);
+    EXPECT_LT(slowest, 50.0);
+    const std::vector<int16_t> rec = recorder.Samples();
+    const size_t last = EndOfSound(rec, stopIndex);
+    ASSERT_LT(last, rec.size());
+    EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs);
 }
 
 namespace {
@@ -198,7 +254,8 @@ void RefuseThenStart() {
     setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     setenv("PULSE_SERVER", "unix:/nonexistent/palvos/native", 1);
 
-    SetSoundService(nullptr);
+    SdlSoundService service;
+    const SoundServiceInUse inUse(service);
     Playing = false;
     if (!PrepareWaveBuffer()) Fail("no wave buffer");
     LoadStartSetting();

@@ -10,7 +10,7 @@ public:
     QStringList calls;
     bool accept = true;
 
-    bool Start(const uint8_t*) override {
+    bool Start(const uint8_t*, size_t) override {
         calls << (accept ? "start" : "refused start");
         return accept;
     }
