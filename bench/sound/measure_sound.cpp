@@ -5,9 +5,11 @@
 // each change to its first changed sample on the monitor. Optionally pacat
 // plays the same loop at the same time to a second sink, for comparison.
 //
-//   measure_sound SECONDS FRAMES REALTIME [PACAT_SINK PACAT_MS]
+//   measure_sound SECONDS OUTPUT REALTIME [PACAT_SINK PACAT_MS]
 //
-// REALTIME is 1 to ask for real-time scheduling of the audio thread, 0 not.
+// OUTPUT is sdl:FRAMES (the SDL2 service with that device buffer) or
+// pulse:QUEUE_MS[/REQUEST_MS] (the PulseAudio service). REALTIME is 1 to ask
+// for real-time scheduling of the audio thread, 0 not.
 // Needs the private test server's environment (PULSE_SERVER,
 // PALVOS_TEST_MONITOR); scripts/measure-sound sets everything up.
 #include <dirent.h>
@@ -24,12 +26,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "MonitorRecorder.h"
+#include "PulseSoundService.h"
 #include "SdlSoundService.h"
 #include "StreamReading.h"
 #include "Synthesis.h"
@@ -55,8 +60,9 @@ ReadLoop LoopOf(int sin2Position) {
     return loop;
 }
 
-// The scheduling SDL gave its playback thread, as "SCHED_RR 99" or "nice -20".
-std::string AudioThreadScheduling() {
+// The scheduling of the thread that fills the sound, as "SCHED_FIFO 4" or
+// "nice -20": the one of the given name, or else the real-time one.
+std::string AudioThreadScheduling(const std::string& prefix) {
     DIR* tasks = opendir("/proc/self/task");
     if (tasks == nullptr) return "unknown";
     std::string found = "no audio thread found";
@@ -65,9 +71,10 @@ std::string AudioThreadScheduling() {
         std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
         std::string name;
         std::getline(comm, name);
-        if (name.rfind("SDLAudioP", 0) != 0) continue;
         const pid_t tid = std::atoi(entry->d_name);
         const int policy = sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK;
+        const bool realtime = policy == SCHED_FIFO || policy == SCHED_RR;
+        if (!(prefix.empty() ? realtime : name.rfind(prefix, 0) == 0)) continue;
         sched_param param{};
         sched_getparam(tid, &param);
         if (policy == SCHED_FIFO || policy == SCHED_RR)
@@ -162,10 +169,37 @@ int main(int argc, char** argv) {
         return 2;
     }
     const double seconds = std::atof(argv[1]);
-    SdlSoundService::Options options;
-    options.deviceFrames = std::atoi(argv[2]);
-    options.realtime = std::atoi(argv[3]) != 0;
+    const std::string output = argv[2];
+    const bool realtime = std::atoi(argv[3]) != 0;
     signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<SoundService> service;
+    std::function<std::string()> granted;
+    std::string threadName;
+    if (output.rfind("sdl:", 0) == 0) {
+        SdlSoundService::Options options;
+        options.deviceFrames = std::atoi(output.c_str() + 4);
+        options.realtime = realtime;
+        auto sdl = std::make_unique<SdlSoundService>(options);
+        granted = [s = sdl.get()] { return "device buffer " + std::to_string(s->GrantedFrames()); };
+        service = std::move(sdl);
+        threadName = "SDLAudioP";
+    } else if (output.rfind("pulse:", 0) == 0) {
+        PulseSoundService::Options options;
+        options.queueMs = std::atoi(output.c_str() + 6);
+        const size_t slash = output.find('/');
+        if (slash != std::string::npos) options.requestMs = std::atoi(output.c_str() + slash + 1);
+        options.realtime = realtime;
+        auto pulse = std::make_unique<PulseSoundService>(options);
+        granted = [p = pulse.get()] {
+            return "queue " + std::to_string(p->QueueFrames()) + " request " +
+                   std::to_string(p->RequestFrames());
+        };
+        service = std::move(pulse);
+    } else {
+        std::fprintf(stderr, "OUTPUT must be sdl:FRAMES or pulse:QUEUE_MS[/REQUEST_MS]\n");
+        return 2;
+    }
 
     const ReadLoop quiet = LoopOf(100);
     const std::vector<ReadLoop> loops{quiet, LoopOf(50)};
@@ -187,8 +221,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    SdlSoundService service(options);
-    SetSoundService(&service);
+    const SoundServiceInUse inUse(*service);
     if (!PrepareWaveBuffer()) return 1;
     LoadSetting(100);
     Playing = false;
@@ -198,7 +231,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::this_thread::sleep_for(200ms);
-    const std::string scheduling = AudioThreadScheduling();
+    const std::string scheduling = AudioThreadScheduling(threadName);
+    const std::string grantedNow = granted();
 
     std::mt19937 random(1);
     std::uniform_int_distribution<int> pause(300, 700);
@@ -223,7 +257,6 @@ int main(int argc, char** argv) {
     pacat.Stop();
     pacatRecorder.Stop();
     recorder.Stop();
-    SetSoundService(nullptr);
     ReleaseWaveBuffer();
 
     const StreamReading heard = ReadStream(rec, readTo, loops);
@@ -238,9 +271,9 @@ int main(int argc, char** argv) {
         ++s;
     }
     std::printf(
-        "palvos frames=%d realtime=%d (audio thread %s, granted %d): %.0f s, %s, "
+        "palvos %s realtime=%d (audio thread %s, %s frames): %.0f s, %s, "
         "changes %zu heard %zu, change-to-sound median %.1f ms p90 %.1f ms\n",
-        options.deviceFrames, options.realtime ? 1 : 0, scheduling.c_str(), service.GrantedFrames(),
+        output.c_str(), realtime ? 1 : 0, scheduling.c_str(), grantedNow.c_str(),
         static_cast<double>(heard.end - heard.begin) * MsPerSample / 1000, Faults(heard).c_str(),
         changes.size(), delays.size(), Percentile(delays, 0.5), Percentile(delays, 0.9));
     if (withPacat) {
