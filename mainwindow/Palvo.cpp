@@ -1,10 +1,10 @@
 #include "Application.h"
-#include "SdlSoundService.h"
+#include "PulseSoundService.h"
 #include "U_Palvo.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
-    SdlSoundService sound;
+    PulseSoundService sound;
     const SoundServiceInUse inUse(sound);
     Palvos = new TPalvos;
     Palvos->setAttribute(Qt::WA_DeleteOnClose);

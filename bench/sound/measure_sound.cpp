@@ -1,4 +1,4 @@
-// Plays the start setting for a while on the SDL2 sound service, changing
+// Plays the start setting for a while on the sound service, changing
 // Sin2 back and forth every 0.3 to 0.7 s, records the sink's monitor and
 // counts the faults heard: silences (runs of 64 or more zero samples), skips
 // (the stream going on elsewhere than where it stopped), and the delay from
@@ -7,15 +7,14 @@
 //
 //   measure_sound SECONDS OUTPUT REALTIME [PACAT_SINK PACAT_MS]
 //
-// OUTPUT is sdl:FRAMES (the SDL2 service with that device buffer) or
-// pulse:QUEUE_MS[/REQUEST_MS] (the PulseAudio service). REALTIME is 1 to ask
-// for real-time scheduling of the audio thread, 0 not.
+// OUTPUT is pulse:QUEUE_MS[/REQUEST_MS] (the PulseAudio service with that
+// queue and request size). REALTIME is 1 to ask for real-time scheduling of
+// the audio thread, 0 not.
 // Needs the private test server's environment (PULSE_SERVER,
 // PALVOS_TEST_MONITOR); scripts/measure-sound sets everything up.
 #include <dirent.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +24,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -35,7 +33,6 @@
 
 #include "MonitorRecorder.h"
 #include "PulseSoundService.h"
-#include "SdlSoundService.h"
 #include "StreamReading.h"
 #include "Synthesis.h"
 
@@ -60,28 +57,21 @@ ReadLoop LoopOf(int sin2Position) {
     return loop;
 }
 
-// The scheduling of the thread that fills the sound, as "SCHED_FIFO 4" or
-// "nice -20": the one of the given name, or else the real-time one.
-std::string AudioThreadScheduling(const std::string& prefix) {
+// The real-time scheduling of the thread that fills the sound, as
+// "SCHED_FIFO 4", if one of the process's threads has it.
+std::string AudioThreadScheduling() {
     DIR* tasks = opendir("/proc/self/task");
     if (tasks == nullptr) return "unknown";
-    std::string found = "no audio thread found";
+    std::string found = "normal priority";
     while (dirent* entry = readdir(tasks)) {
         if (entry->d_name[0] == '.') continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
         const pid_t tid = std::atoi(entry->d_name);
         const int policy = sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK;
-        const bool realtime = policy == SCHED_FIFO || policy == SCHED_RR;
-        if (!(prefix.empty() ? realtime : name.rfind(prefix, 0) == 0)) continue;
+        if (policy != SCHED_FIFO && policy != SCHED_RR) continue;
         sched_param param{};
         sched_getparam(tid, &param);
-        if (policy == SCHED_FIFO || policy == SCHED_RR)
-            found = std::string(policy == SCHED_RR ? "SCHED_RR " : "SCHED_FIFO ") +
-                    std::to_string(param.sched_priority);
-        else
-            found = "nice " + std::to_string(getpriority(PRIO_PROCESS, static_cast<id_t>(tid)));
+        found = std::string(policy == SCHED_RR ? "SCHED_RR " : "SCHED_FIFO ") +
+                std::to_string(param.sched_priority);
     }
     closedir(tasks);
     return found;
@@ -175,16 +165,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<SoundService> service;
     std::function<std::string()> granted;
-    std::string threadName;
-    if (output.rfind("sdl:", 0) == 0) {
-        SdlSoundService::Options options;
-        options.deviceFrames = std::atoi(output.c_str() + 4);
-        options.realtime = realtime;
-        auto sdl = std::make_unique<SdlSoundService>(options);
-        granted = [s = sdl.get()] { return "device buffer " + std::to_string(s->GrantedFrames()); };
-        service = std::move(sdl);
-        threadName = "SDLAudioP";
-    } else if (output.rfind("pulse:", 0) == 0) {
+    if (output.rfind("pulse:", 0) == 0) {
         PulseSoundService::Options options;
         options.queueMs = std::atoi(output.c_str() + 6);
         const size_t slash = output.find('/');
@@ -197,7 +178,7 @@ int main(int argc, char** argv) {
         };
         service = std::move(pulse);
     } else {
-        std::fprintf(stderr, "OUTPUT must be sdl:FRAMES or pulse:QUEUE_MS[/REQUEST_MS]\n");
+        std::fprintf(stderr, "OUTPUT must be pulse:QUEUE_MS[/REQUEST_MS]\n");
         return 2;
     }
 
@@ -231,7 +212,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::this_thread::sleep_for(200ms);
-    const std::string scheduling = AudioThreadScheduling(threadName);
+    const std::string scheduling = AudioThreadScheduling();
     const std::string grantedNow = granted();
 
     std::mt19937 random(1);

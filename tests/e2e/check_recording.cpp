@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     ReportGaps(heard);
+    if (!heard.gaps.empty()) {
+        std::fprintf(stderr, "the stream broke off: an underrun\n");
+        return 1;
+    }
     std::vector<int> order;
     for (const Segment& s : heard.segments)
         if (order.empty() || order.back() != s.loop) order.push_back(s.loop);

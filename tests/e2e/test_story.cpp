@@ -1,5 +1,5 @@
 // The whole program as a user meets it, with real sound: the real window and
-// the SDL2 sound service playing to the private test sound server, driven
+// the PulseAudio sound service playing to the private test sound server, driven
 // only through its widgets, while the server's monitor is recorded.
 #include <QLineEdit>
 #include <QtTest>
@@ -9,7 +9,7 @@
 #include "CheckBox.h"
 #include "ExpectedLoop.h"
 #include "MonitorRecorder.h"
-#include "SdlSoundService.h"
+#include "PulseSoundService.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -31,7 +31,7 @@ double Ms(MonitorRecorder::Clock::duration d) {
 class TestStory final : public QObject {
     Q_OBJECT
 
-    SdlSoundService sound;
+    PulseSoundService sound;
     MonitorRecorder recorder;
     std::vector<Loop> loops;
     std::vector<double> delays;  // ms from each change to its first sample heard
@@ -121,6 +121,7 @@ private slots:
 
         QVERIFY2(heard.ok, heard.error.c_str());
         ReportGaps(heard);
+        QVERIFY2(heard.gaps.empty(), "the stream broke off: an underrun");
         qInfo("first sample heard: buffer offset %zu", heard.firstOffset);
         QVERIFY(heard.firstOffset < 441);  // at most the first 10 ms swallowed by the server
         QVERIFY(heard.segments.front().end - heard.start >= 44100 / 4);  // a good stretch bit-exact

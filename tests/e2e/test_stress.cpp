@@ -12,7 +12,7 @@
 #include "CheckBox.h"
 #include "ExpectedLoop.h"
 #include "MonitorRecorder.h"
-#include "SdlSoundService.h"
+#include "PulseSoundService.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -36,8 +36,8 @@ class TestStress final : public QObject {
 
 private slots:
     void burstWhilePlaying() {
-        SdlSoundService sdl;
-        const SoundServiceInUse inUse(sdl);
+        PulseSoundService sound;
+        const SoundServiceInUse inUse(sound);
         // The test server's null sink only keeps a steady pace while its
         // monitor is read, as a sound card would: keep a recorder on it.
         MonitorRecorder recorder;
@@ -75,13 +75,13 @@ private slots:
         // The tap refers to this test's locals: whatever way the test ends,
         // the sound stops and the tap is cleared before they go.
         struct Cleanup {
-            SdlSoundService& sdl;
+            PulseSoundService& sound;
             ~Cleanup() {
-                sdl.Stop();
-                sdl.SetDeliveryTap(nullptr);
+                sound.Stop();
+                sound.SetDeliveryTap(nullptr);
             }
-        } cleanup{sdl};
-        sdl.SetDeliveryTap([&](const uint8_t* bytes, uint32_t offset, uint32_t length) {
+        } cleanup{sound};
+        sound.SetDeliveryTap([&](const uint8_t* bytes, uint32_t offset, uint32_t length) {
             ++callbacks;
             if (offset != nextOffset) ++jumps;
             nextOffset = (offset + length) % (LoopLength * 2);
@@ -105,7 +105,7 @@ private slots:
 
         window.cbEntendre->click();
         QVERIFY(Playing);
-        const int frames = sdl.GrantedFrames();
+        const int frames = sound.RequestFrames();
         QTest::qWait(100);
         const auto burstStart = std::chrono::steady_clock::now();
 
@@ -142,8 +142,8 @@ private slots:
         QTest::qWait(100);
         QVERIFY(window.close());
         recorder.Stop();
-        // The sound kept flowing through the burst: at least half the
-        // callbacks its length asks for.
+        // The sound kept flowing through the burst: at least half as many
+        // deliveries as the server's requests of RequestFrames each ask for.
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - burstStart).count();
         QVERIFY(callbacks > seconds * 44100 / frames / 2);

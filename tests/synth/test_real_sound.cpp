@@ -1,4 +1,4 @@
-// The core with real sound: SynthesizeAndPlay on the SDL2 service, playing to
+// The core with real sound: SynthesizeAndPlay on the PulseAudio service, playing to
 // the private test sound server, whose sink monitor is recorded and read back
 // sample by sample.
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
-#include "SdlSoundService.h"
+#include "PulseSoundService.h"
 #include "Synthesis.h"
 
 using namespace std::chrono_literals;
@@ -76,11 +76,11 @@ void ExpectHeardFromSampleZero(const LoopReading& heard, size_t startIndex) {
     EXPECT_GE(heard.start + ServerRewind, startIndex);
 }
 
-// The core on the real SDL2 service with the start setting, and the monitor
+// The core on the real sound service with the start setting, and the monitor
 // recorded from before the first start.
 class RealSound : public ::testing::Test {
 protected:
-    SdlSoundService service;
+    PulseSoundService service;
     SoundServiceInUse inUse{service};
     MonitorRecorder recorder;
 
@@ -115,7 +115,8 @@ protected:
     }
 
     // Reads the recording from `startIndex` against `loops`, up to the end of
-    // the sound after `stopIndex`; the stream must start at buffer sample 0.
+    // the sound after `stopIndex`. The stream must start at buffer sample 0
+    // and go on unbroken: no underrun is accepted.
     Played Read(size_t startIndex, size_t stopIndex, const std::vector<Loop>& loops) {
         Played p;
         p.rec = recorder.Samples();
@@ -125,6 +126,7 @@ protected:
         p.heard = ReadLoops(p.rec, startIndex, p.last, 0, loops);
         if (!p.heard.ok) return p;
         ReportGaps(p.heard);
+        EXPECT_TRUE(p.heard.gaps.empty()) << "the stream broke off: an underrun";
         ExpectHeardFromSampleZero(p.heard, startIndex);
         return p;
     }
@@ -251,10 +253,9 @@ void RefuseThenStart() {
     const char* server = std::getenv("PULSE_SERVER");
     if (server == nullptr) Fail("PULSE_SERVER not set: no private sound server");
     const std::string reachable = server;
-    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     setenv("PULSE_SERVER", "unix:/nonexistent/palvos/native", 1);
 
-    SdlSoundService service;
+    PulseSoundService service;
     const SoundServiceInUse inUse(service);
     Playing = false;
     if (!PrepareWaveBuffer()) Fail("no wave buffer");
@@ -273,8 +274,8 @@ void RefuseThenStart() {
 
 }  // namespace
 
-// In a fresh process, so that the first start of SDL's audio in it is the
-// one that finds no server.
+// In a fresh process, so that the first start in it is the one that finds no
+// server.
 TEST(RealSoundDeathTest, RefusedStartIsQuietAndTheNextStartWorks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RefuseThenStart(), ::testing::ExitedWithCode(0), "^$");

@@ -9,6 +9,7 @@ class RecordingSound final : public SoundService {
 public:
     QStringList calls;
     bool accept = true;
+    bool lost = false;  // reported by Lost(): the output went away
 
     bool Start(const uint8_t*, size_t) override {
         calls << (accept ? "start" : "refused start");
@@ -16,4 +17,5 @@ public:
     }
     void Stop() override { calls << "stop"; }
     void BeginRewrite() override { calls << "rewrite"; }
+    bool Lost() const override { return lost; }
 };

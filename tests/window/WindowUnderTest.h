@@ -21,6 +21,7 @@ struct WindowUnderTest {
         MemorySlots = {};
         sound.calls.clear();
         sound.accept = true;
+        sound.lost = false;
         SetSoundService(&sound);
         window = new TPalvos;
         window->show();
