@@ -37,8 +37,17 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
         Stop();
         return false;
     }
-    if (thread_.joinable() && (lost_ || !SameFormat(format, format_))) Disconnect();
-    if (!thread_.joinable() && !Connect(format)) return false;
+    if (thread_.joinable()) {
+        std::unique_lock<std::mutex> link(linkMutex_);
+        const bool failed = link_ == Link::Failed;
+        link.unlock();
+        if (failed || !SameFormat(format, format_)) Disconnect();
+    }
+    // Only a fresh connection is waited for: one still pending from an
+    // earlier start is not waited for again.
+    const bool fresh = !thread_.joinable();
+    if (fresh) Connect(format);
+    if (!WaitReady(fresh ? StartWaitMs : 0)) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     data_ = format.data;
     dataBytes_ = format.dataBytes;
@@ -57,7 +66,7 @@ void PulseSoundService::SetDeliveryTap(DeliveryTap tap) {
     tap_ = std::move(tap);
 }
 
-bool PulseSoundService::Connect(const PcmFormat& format) {
+void PulseSoundService::Connect(const PcmFormat& format) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         playing_ = false;
@@ -68,15 +77,22 @@ bool PulseSoundService::Connect(const PcmFormat& format) {
     lost_ = false;
     link_ = Link::Connecting;
     mainloop_ = pa_mainloop_new();
-    if (mainloop_ == nullptr) return false;
+    if (mainloop_ == nullptr) {
+        link_ = Link::Failed;
+        return;
+    }
     thread_ = std::thread(&PulseSoundService::Run, this);
+}
+
+bool PulseSoundService::WaitReady(int ms) {
     std::unique_lock<std::mutex> lock(linkMutex_);
-    linkChanged_.wait_for(lock, std::chrono::milliseconds(ConnectTimeoutMs),
+    linkChanged_.wait_for(lock, std::chrono::milliseconds(ms),
                           [this] { return link_ != Link::Connecting; });
-    const bool ready = link_ == Link::Ready;
+    const Link link = link_;
     lock.unlock();
-    if (!ready) Disconnect();
-    return ready;
+    // A refused connection is dropped, so that the next start tries afresh.
+    if (link == Link::Failed) Disconnect();
+    return link == Link::Ready;
 }
 
 void PulseSoundService::Disconnect() {

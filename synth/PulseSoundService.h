@@ -27,7 +27,7 @@ struct pa_stream;
 class PulseSoundService final : public SoundService {
 public:
     struct Options {
-        int queueMs = 30;   // sound kept queued in the server: the latency
+        int queueMs = 50;   // sound asked to be kept queued in the server: the latency
         int requestMs = 5;  // the server asks for more each time this much has played
         // Run the playing thread under real-time scheduling (SCHED_FIFO)
         // where the process may (RLIMIT_RTPRIO, or root); else at normal priority.
@@ -40,17 +40,19 @@ public:
     PulseSoundService(const PulseSoundService&) = delete;
     PulseSoundService& operator=(const PulseSoundService&) = delete;
 
-    // Connects at the first start (waiting at most ConnectTimeoutMs for the
-    // server) and keeps the stream open afterwards. False, and nothing
-    // played, when the header is not 8- or 16-bit PCM or no server takes the
-    // stream; the next Start connects afresh.
+    // Connects at the first start and keeps the stream open afterwards.
+    // Waits at most StartWaitMs for a new connection: false, and nothing
+    // played, when the header is not 8- or 16-bit PCM, no server takes the
+    // stream, or it has not yet within that time (the connection then goes
+    // on without being waited for again, and a later Start plays once it is up). After a refusal or
+    // a loss the next Start connects afresh.
     bool Start(const uint8_t* image, size_t size) override;
     void Stop() override;
     bool Lost() const override { return lost_; }
     void BeginRewrite() override { mutex_.lock(); }
     void EndRewrite() override { mutex_.unlock(); }
 
-    static constexpr int ConnectTimeoutMs = 2000;
+    static constexpr int StartWaitMs = 250;
 
     // The queue and the request size the server granted, in frames; 0 while
     // not connected.
@@ -67,7 +69,8 @@ public:
 private:
     enum class Link { Connecting, Ready, Failed };
 
-    bool Connect(const PcmFormat& format);
+    void Connect(const PcmFormat& format);
+    bool WaitReady(int ms);
     void Disconnect();
     void Run() noexcept;  // the playing thread
     void SetLink(Link link);

@@ -2,6 +2,9 @@
 // the private test sound server, whose sink monitor is recorded and read back
 // sample by sample.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -238,6 +241,42 @@ TEST_F(RealSound, StopReturnsAtOnce) {
     const size_t last = EndOfSound(rec, stopIndex);
     ASSERT_LT(last, rec.size());
     EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs);
+}
+
+// A server that takes the connection but never answers (hung) does not hold
+// the caller: the start is refused after a short wait, each time.
+TEST(RealSoundHungServer, StartGivesUpQuickly) {
+    const std::string path = "/tmp/palvos-hung-" + std::to_string(getpid());
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    unlink(path.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 4), 0);
+    const char* server = std::getenv("PULSE_SERVER");
+    const std::string saved = server != nullptr ? server : "";
+    setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
+    {
+        PulseSoundService service;
+        const SoundServiceInUse inUse(service);
+        Playing = false;
+        ASSERT_TRUE(PrepareWaveBuffer());
+        LoadStartSetting();
+        for (int k = 0; k < 2; ++k) {
+            const auto before = Clock::now();
+            SynthesizeAndPlay();
+            const double ms = Ms(Clock::now() - before);
+            std::printf("start on a hung server refused after %.0f ms\n", ms);
+            EXPECT_FALSE(Playing);
+            EXPECT_LT(ms, 1000.0);
+        }
+        ReleaseWaveBuffer();
+    }
+    if (server != nullptr) setenv("PULSE_SERVER", saved.c_str(), 1);
+    close(listening);
+    unlink(path.c_str());
 }
 
 namespace {
