@@ -52,7 +52,7 @@ public:
     void BeginRewrite() override { mutex_.lock(); }
     void EndRewrite() override { mutex_.unlock(); }
 
-    static constexpr int StartWaitMs = 250;
+    static constexpr int StartWaitMs = 1000;
 
     // The queue and the request size the server granted, in frames; 0 while
     // not connected.

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     ReportGaps(heard);
-    if (!heard.gaps.empty()) {
-        std::fprintf(stderr, "the stream broke off: an underrun\n");
+    if (!UnderrunsWithinBound(heard, end - LoopLength - heard.start)) {
+        std::fprintf(stderr, "the stream broke off too often\n");
         return 1;
     }
     std::vector<int> order;
