@@ -242,14 +242,16 @@ int main(int argc, char** argv) {
 
     const StreamReading heard = ReadStream(rec, readTo, loops);
     std::vector<double> delays;
+    // Each change is heard at the first switch after it, if that comes before
+    // the next change; a switch lost in a dropout leaves only its own change
+    // unheard instead of pairing every later change with the wrong switch.
     size_t s = 0;
-    for (const auto& at : changes) {
-        while (s < heard.switches.size() && recorder.TimeOf(heard.switches[s]) < at) ++s;
+    for (size_t c = 0; c < changes.size(); ++c) {
+        while (s < heard.switches.size() && recorder.TimeOf(heard.switches[s]) < changes[c]) ++s;
         if (s == heard.switches.size()) break;
-        delays.push_back(
-            std::chrono::duration<double, std::milli>(recorder.TimeOf(heard.switches[s]) - at)
-                .count());
-        ++s;
+        const auto at = recorder.TimeOf(heard.switches[s]);
+        if (c + 1 < changes.size() && at >= changes[c + 1]) continue;
+        delays.push_back(std::chrono::duration<double, std::milli>(at - changes[c]).count());
     }
     std::printf(
         "palvos %s realtime=%d (audio thread %s, %s frames): %.0f s, %s, "
