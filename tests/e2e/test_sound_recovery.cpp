@@ -171,9 +171,11 @@ private slots:
         std::sort(unticks.begin(), unticks.end());
         qInfo("untick clicks: median %.2f ms, slowest %.2f ms", unticks[unticks.size() / 2],
               unticks.back());
-        // Loose on purpose (a loaded machine): a stop that waited for the
-        // server to play out its queue would take tens of milliseconds.
-        QVERIFY(unticks[unticks.size() / 2] < 5);
+        // The whole click, painting included, and loose on purpose (a loaded
+        // machine, sanitizer builds): a stop that waited for the server to
+        // play out its queue took 100 ms and more. bench_latency times the
+        // stop call itself.
+        QVERIFY(unticks[unticks.size() / 2] < 50);
 
         const auto before = Clock::now();
         QTest::keyClick(window.Sin[2], Qt::Key_Up);
