@@ -7,10 +7,14 @@
 #include <QLocale>
 #include <QStyle>
 #include <QToolButton>
+#include <limits>
 
 namespace {
 
 constexpr int ButtonWidth = 14;  // pixels, both arrow buttons
+// Longer text, once edited, drops the line edit's undo steps: it keeps one
+// per character, about 1 MB for a paste of 40 000 characters.
+constexpr int UndoLimitChars = 1000;
 constexpr QChar Enter = u'\r';
 
 int DigitValue(QChar c, int base) {
@@ -84,7 +88,12 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     setFocusProxy(edit_);
     edit_->installEventFilter(this);
     edit_->setTextMargins(0, 0, ButtonWidth, 0);
+    // Text of any length is read by the rule, so none may be cut off.
+    edit_->setMaxLength(std::numeric_limits<int>::max());
     connect(edit_, &QLineEdit::textChanged, this, [this] { emit Change(this); });
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        if (edit_->text().size() > UndoLimitChars) DropUndoSteps();
+    });
 
     const auto setUpButton = [this](QToolButton* button, Qt::ArrowType arrow, int delta) {
         button->setArrowType(arrow);
@@ -98,6 +107,17 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     };
     setUpButton(upButton_, Qt::UpArrow, 1);
     setUpButton(downButton_, Qt::DownArrow, -1);
+}
+
+void TSpinEdit::DropUndoSteps() {
+    // Setting the same text again empties the undo history and fires no
+    // change; the cursor and the selection are put back.
+    const int cursor = edit_->cursorPosition();
+    const int selectionStart = edit_->selectionStart();
+    const int selectionLength = edit_->selectionLength();
+    edit_->setText(edit_->text());
+    if (selectionStart >= 0) edit_->setSelection(selectionStart, selectionLength);
+    edit_->setCursorPosition(cursor);
 }
 
 int TSpinEdit::Value() const {

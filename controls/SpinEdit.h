@@ -19,7 +19,10 @@ bool ParseInt32(const QString& text, int32_t* value);
 //
 // - Typing accepts digits, "+", "-", the decimal separator (the locale's, and
 //   "."), and control characters other than Enter; anything else is refused
-//   with a beep and Beeped. Pasted text is not filtered.
+//   with a beep and Beeped. Pasted text is not filtered. The text has no
+//   length limit; after an edit that leaves it longer than 1000 characters,
+//   the earlier edits can no longer be undone (the line edit's undo history
+//   grows by one step per character).
 // - Value() parses the text; text that is not a number reads as MinValue.
 //   It does not clamp.
 // - SetValue clamps to MinValue..MaxValue and writes the decimal text only if
@@ -71,6 +74,7 @@ protected:
 
 private:
     bool FilterKey(QKeyEvent* event);
+    void DropUndoSteps();
     void Step(int delta);
     int Clamp(int64_t value) const;
 

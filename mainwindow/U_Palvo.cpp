@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 #include "BlocBtn.h"
@@ -18,6 +19,8 @@
 #include "WavePlot.h"
 
 TPalvos* Palvos = nullptr;
+
+const QString TPalvos::NoSoundText = "Pas de son : aucune sortie audio disponible";
 
 namespace {
 
@@ -96,6 +99,10 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     cbEntendre->setObjectName("cbEntendre");
     cbEntendre->setGeometry(8, 4, 73, 17);
     connect(cbEntendre, &TCheckBox::Click, this, &TPalvos::cbEntendreClick);
+    entendrePalette_ = cbEntendre->palette();
+    soundRetry_ = new QTimer(this);
+    soundRetry_->setInterval(SoundRetryMs);
+    connect(soundRetry_, &QTimer::timeout, this, &TPalvos::RetrySound);
 
     BuildMemoryRows();
 
@@ -221,15 +228,40 @@ void TPalvos::FreqChange(TSpinEdit* sender) {
 void TPalvos::cbEntendreClick(TCheckBox* sender) {
     if (sender->Checked()) {
         SynthesizeAndPlay();
+        soundRetry_->start();
     } else {
         StopSound();
         Playing = false;
+        soundRetry_->stop();
     }
+    ShowSoundState();
+}
+
+void TPalvos::RetrySound() {
+    if (!cbEntendre->Checked() || WaveBuffer == nullptr) {
+        soundRetry_->stop();
+        return;
+    }
+    KeepSoundGoing();
+    ShowSoundState();
+}
+
+void TPalvos::ShowSoundState() {
+    const bool silent = cbEntendre->Checked() && !Playing;
+    QPalette palette = entendrePalette_;
+    if (silent) {
+        palette.setColor(QPalette::WindowText, Qt::red);
+        palette.setColor(QPalette::ButtonText, Qt::red);
+    }
+    cbEntendre->setPalette(palette);
+    cbEntendre->setToolTip(silent ? NoSoundText : QString());
+    cbEntendre->setAccessibleDescription(silent ? NoSoundText : QString());
 }
 
 void TPalvos::FormCloseQuery(bool& canClose) {
     if (Playing) StopSound();
     ReleaseWaveBuffer();
+    soundRetry_->stop();
     canClose = true;
 }
 

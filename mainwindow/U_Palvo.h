@@ -8,6 +8,8 @@
 
 class QFrame;
 class QLabel;
+class QTimer;
+class TBlocBtn;
 class TCheckBox;
 class TSpinEdit;
 class TTrackBar;
@@ -21,6 +23,11 @@ class TPalvos final : public QWidget {
 
 public:
     static constexpr int PanelWidth = 207;
+    // While "Entendre" is ticked, the sound is checked and, when silent,
+    // started again this often (milliseconds).
+    static constexpr int SoundRetryMs = 1000;
+    // Shown by "Entendre" while it is ticked and nothing plays.
+    static const QString NoSoundText;
 
     explicit TPalvos(QWidget* parent = nullptr);
     ~TPalvos() override;
@@ -53,6 +60,12 @@ public:
     // moved without their change handler, the frequency box set, one repaint,
     // one synthesis while playing.
     void ApplySetting(const TAmplitudes& amplitudes, int32_t frequency);
+    // Shows on "Entendre" whether a ticked box really plays: while ticked
+    // and silent, its caption is red and its tooltip and accessible
+    // description say there is no sound.
+    void ShowSoundState();
+    // The retry timer's tick: notices a lost output, starts again when silent.
+    void RetrySound();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,7 +84,9 @@ private:
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 
-    bool framed_ = false;  // outer size applied once the window system's frame is known
+    QTimer* soundRetry_ = nullptr;  // runs while "Entendre" is ticked
+    QPalette entendrePalette_;      // the caption's colours while all is well
+    bool framed_ = false;           // outer size applied once the window system's frame is known
 };
 
 // The main window of the running program.

@@ -24,7 +24,7 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# The runtime libraries the executable links (Qt 6 widgets, SDL2, the C++ runtime)
+# The runtime libraries the executable links (Qt 6 widgets, libpulse, the C++ runtime)
 # are found by dpkg-shlibdeps, so the package asks for those and never for -dev ones.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 

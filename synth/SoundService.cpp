@@ -1,7 +1,5 @@
 #include "SoundService.h"
 
-#include "SdlSoundService.h"
-
 namespace {
 SoundService* chosen = nullptr;
 }
@@ -10,8 +8,6 @@ void SetSoundService(SoundService* service) {
     chosen = service;
 }
 
-SoundService& CurrentSoundService() {
-    if (chosen != nullptr) return *chosen;
-    static SdlSoundService sdl;
-    return sdl;
+SoundService* CurrentSoundService() {
+    return chosen;
 }

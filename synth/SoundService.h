@@ -1,31 +1,63 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The sound output: endless looped playback of one in-memory wave-file image.
-// All methods are called on the user-interface thread.
+// All methods are called on the user-interface thread; an implementation may
+// play on a thread of its own.
 class SoundService {
 public:
     virtual ~SoundService() = default;
 
-    // Starts looping the image (RIFF/WAVE PCM, header included) from the start
-    // of its data, again and again until Stop(). The image stays owned by the
-    // caller, is read in place while it plays and must outlive the playback.
-    // Returns at once: true when the sound runs, false when it was refused.
-    virtual bool Start(const uint8_t* image) = 0;
+    // Starts looping the `size`-byte image (RIFF/WAVE PCM, header included)
+    // from the first sample of its data, again and again until Stop(). The
+    // image stays owned by the caller, is read in place while it plays and
+    // must outlive the playback. Returns at once: true when the sound runs,
+    // false when it was refused.
+    virtual bool Start(const uint8_t* image, size_t size) = 0;
 
-    // Stops whatever this process plays; harmless when nothing plays.
+    // Stops whatever this process plays; harmless when nothing plays. Returns
+    // at once; after it the image is no longer read.
     virtual void Stop() = 0;
+
+    // True once a started sound has stopped on its own (the output went away).
+    // The next Start tries the sound system afresh.
+    virtual bool Lost() const { return false; }
 
     // Bracket a rewrite of the samples of the playing image: between the two
     // calls the audio thread does not read the image, so it never sees a
     // half-written sample. Keep the bracket short: the audio thread waits.
+    // Use RewriteBracket rather than calling these in pairs.
     virtual void BeginRewrite() {}
     virtual void EndRewrite() {}
 };
 
-// The service SynthesizeAndPlay and StopSound use. Until one is set, the
-// SDL2 service is used. The caller keeps ownership; pass nullptr to go back
-// to the SDL2 service.
+// Holds a service's rewrite bracket for its own lifetime, so that an error
+// escaping the rewrite never leaves the audio thread locked out.
+class RewriteBracket final {
+public:
+    explicit RewriteBracket(SoundService& service) : service_(service) { service_.BeginRewrite(); }
+    ~RewriteBracket() { service_.EndRewrite(); }
+    RewriteBracket(const RewriteBracket&) = delete;
+    RewriteBracket& operator=(const RewriteBracket&) = delete;
+
+private:
+    SoundService& service_;
+};
+
+// The service SynthesizeAndPlay and StopSound use; none until the program
+// entry (or a test) sets one, and without one nothing plays. The caller
+// keeps ownership; pass nullptr before the service is destroyed.
 void SetSoundService(SoundService* service);
-SoundService& CurrentSoundService();
+SoundService* CurrentSoundService();
+
+// Makes `service` the current one for its own lifetime, and none after it, so
+// that the core never keeps a destroyed service.
+class SoundServiceInUse final {
+public:
+    explicit SoundServiceInUse(SoundService& service) { SetSoundService(&service); }
+    ~SoundServiceInUse() { SetSoundService(nullptr); }
+    SoundServiceInUse(const SoundServiceInUse&) = delete;
+    SoundServiceInUse& operator=(const SoundServiceInUse&) = delete;
+};

@@ -84,14 +84,29 @@ void SynthesizeAndPlay() {
     uint8_t bytes[SampleCount * 2];
     for (size_t i = 0; i < SampleCount; ++i)
         PutU16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
-    SoundService& service = CurrentSoundService();
-    service.BeginRewrite();
-    std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);
-    service.EndRewrite();
-
-    if (!Playing) Playing = service.Start(WaveBuffer);
+    SoundService* service = CurrentSoundService();
+    if (service == nullptr) {
+        std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);
+        Playing = false;
+        return;
+    }
+    {
+        RewriteBracket rewrite(*service);
+        std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);
+    }
+    if (!Playing) Playing = service->Start(WaveBuffer, ImageSize);
 }
 
 void StopSound() {
-    CurrentSoundService().Stop();
+    if (SoundService* service = CurrentSoundService()) service->Stop();
+}
+
+bool KeepSoundGoing() {
+    SoundService* service = CurrentSoundService();
+    if (Playing && service != nullptr && service->Lost()) {
+        service->Stop();
+        Playing = false;
+    }
+    if (!Playing) SynthesizeAndPlay();
+    return Playing;
 }

@@ -22,3 +22,8 @@ void SynthesizeAndPlay();
 
 // The service's stop call. Leaves Playing as it is.
 void StopSound();
+
+// Called every second or so while the listen box is ticked: notices a sound
+// output lost while playing (Playing := false) and, while nothing plays,
+// tries to start the current setting again. Returns Playing.
+bool KeepSoundGoing();

@@ -19,7 +19,7 @@ namespace {
 
 class NullService final : public SoundService {
 public:
-    bool Start(const uint8_t*) override { return true; }
+    bool Start(const uint8_t*, size_t) override { return true; }
     void Stop() override {}
 };
 

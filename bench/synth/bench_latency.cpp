@@ -1,14 +1,14 @@
-// Change-to-output latency of the SDL2 sound service: from the end of a
-// rewrite made while the sound plays (SynthesizeAndPlay) to the first audio
-// callback that copies out the new samples (timed by the service's delivery
-// tap as the callback hands them over), plus the duration of
-// the device buffer that callback fills (GrantedFrames / 44100 s), by which
-// the new sound has reached the device.
+// Change-to-output latency of the PulseAudio sound service: from the end of
+// a rewrite made while the sound plays (SynthesizeAndPlay) to the first
+// delivery that copies out the new samples (timed by the service's delivery
+// tap), plus the queue the server holds before it (QueueFrames / 44100 s),
+// by which the new sound has reached the device. Also the time a stop call
+// takes while the sound plays (an untick).
 //
 // It plays real sound, so it needs a sound server. With the private test server:
 //   tests/sound/start-server /tmp/palvos-sound
 //   export XDG_RUNTIME_DIR=/tmp/palvos-sound PULSE_SERVER=unix:/tmp/palvos-sound/native
-//   export PULSE_SINK=palvos_test SDL_AUDIODRIVER=pulseaudio HOME=/tmp/palvos-sound/home
+//   export PULSE_SINK=palvos_test HOME=/tmp/palvos-sound/home
 //   parec -d palvos_test.monitor --raw --latency-msec=5 >/dev/null &
 //   build/bench/synth/bench_latency
 //   tests/sound/stop-server /tmp/palvos-sound
@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "SdlSoundService.h"
+#include "PulseSoundService.h"
 #include "Synthesis.h"
 
 namespace {
@@ -59,13 +59,14 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void ChangeToOutput(benchmark::State& state) {
-    SetSoundService(nullptr);
-    auto* sdl = dynamic_cast<SdlSoundService*>(&CurrentSoundService());
-    if (sdl == nullptr || !PrepareWaveBuffer()) {
-        state.SkipWithError("no SDL2 sound service or no wave buffer");
+    PulseSoundService service;
+    PulseSoundService* pulse = &service;
+    const SoundServiceInUse inUse(service);
+    if (!PrepareWaveBuffer()) {
+        state.SkipWithError("no wave buffer");
         return;
     }
-    sdl->SetDeliveryTap([](const uint8_t*, uint32_t, uint32_t) { lastCallbackNs = NowNs(); });
+    pulse->SetDeliveryTap([](const uint8_t*, uint32_t, uint32_t) { lastCallbackNs = NowNs(); });
     LoadAmplitudes({0, 100, 70, 100, 78, 100, 79, 100}, {100, 100, 100, 100, 100, 100, 100, 100});
     Frequency = 440;
     Playing = false;
@@ -78,8 +79,8 @@ void ChangeToOutput(benchmark::State& state) {
         return;
     }
     std::this_thread::sleep_for(300ms);  // let the stream settle
-    const double bufferMs = 1000.0 * sdl->GrantedFrames() / SampleRate;
-    const int64_t periodUs = 1000000LL * sdl->GrantedFrames() / SampleRate;
+    const double bufferMs = 1000.0 * pulse->QueueFrames() / SampleRate;
+    const int64_t periodUs = 1000000LL * pulse->RequestFrames() / SampleRate;
 
     // Rewrites fall at random points of the callback cycle, as user changes do.
     std::mt19937 random(1);
@@ -106,7 +107,7 @@ void ChangeToOutput(benchmark::State& state) {
     }
 
     StopSound();
-    sdl->SetDeliveryTap(nullptr);
+    pulse->SetDeliveryTap(nullptr);
     Playing = false;
     ReleaseWaveBuffer();
     if (latencies.empty()) return;
@@ -117,6 +118,43 @@ void ChangeToOutput(benchmark::State& state) {
     state.counters["rewrite_us"] = Percentile(rewrites, 0.5);
 }
 BENCHMARK(ChangeToOutput)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// An untick while the sound plays, then the tick that follows it: the stop
+// call alone is timed.
+void StopWhilePlaying(benchmark::State& state) {
+    PulseSoundService service;
+    const SoundServiceInUse inUse(service);
+    LoadAmplitudes({0, 100, 70, 100, 78, 100, 79, 100}, {100, 100, 100, 100, 100, 100, 100, 100});
+    Frequency = 440;
+    Playing = false;
+    if (!PrepareWaveBuffer()) {
+        state.SkipWithError("no wave buffer");
+        return;
+    }
+    SynthesizeAndPlay();
+    if (!Playing) {
+        state.SkipWithError("the sound did not start: no sound server reachable");
+        ReleaseWaveBuffer();
+        return;
+    }
+    std::vector<double> stops;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(20ms);
+        const auto begin = Clock::now();
+        StopSound();
+        const auto end = Clock::now();
+        Playing = false;
+        stops.push_back(std::chrono::duration<double, std::micro>(end - begin).count());
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        SynthesizeAndPlay();
+    }
+    StopSound();
+    Playing = false;
+    ReleaseWaveBuffer();
+    state.counters["median_us"] = Percentile(stops, 0.5);
+    state.counters["max_us"] = Percentile(stops, 1.0);
+}
+BENCHMARK(StopWhilePlaying)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

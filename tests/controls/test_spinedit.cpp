@@ -1,9 +1,11 @@
+#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <fstream>
 
 #include "SpinEdit.h"
 
@@ -61,6 +63,9 @@ private slots:
     void arrowButtonStepsOnReleaseOverIt();
     void heldArrowButtonRepeats();
     void heldArrowButtonStopsWhenPointerLeaves();
+    void longPasteReadsByTheRule_data();
+    void longPasteReadsByTheRule();
+    void repeatedLongPastesKeepMemoryFlat();
 };
 
 void TestSpinEdit::parseInt32_data() {
@@ -366,6 +371,71 @@ void TestSpinEdit::heldArrowButtonStopsWhenPointerLeaves() {
     QTest::mouseRelease(f.down, Qt::LeftButton, {}, QPoint(-20, -20));
     QCOMPARE(f.spin->Text(), QStringLiteral("439"));
     QCOMPARE(changes.count(), 1);
+}
+
+namespace {
+
+// Selects all and pastes `text` with the keyboard, as a user would.
+void PasteOver(QLineEdit* edit, const QString& text) {
+    QApplication::clipboard()->setText(text);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+}
+
+long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+}  // namespace
+
+void TestSpinEdit::longPasteReadsByTheRule_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    // Leading spaces are skipped however many there are; anything else
+    // anywhere makes the text not a number, which reads as the minimum.
+    QTest::newRow("40000 spaces then 440") << QString(40000, u' ') + "440" << 440;
+    QTest::newRow("70000 spaces then $1F4") << QString(70000, u' ') + "$1F4" << 500;
+    QTest::newRow("40000 zeros then 7") << QString(40000, u'0') + "7" << 7;
+    QTest::newRow("440 then 40000 spaces") << "440" + QString(40000, u' ') << 20;
+    QTest::newRow("40000 digits") << QString(40000, u'9') << 20;  // beyond 32 bits
+}
+
+void TestSpinEdit::longPasteReadsByTheRule() {
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    Fixture f;
+    QVERIFY(f.Show());
+    f.edit->setFocus();
+    PasteOver(f.edit, text);
+    QCOMPARE(f.spin->Text().size(), text.size());
+    QCOMPARE(f.spin->Value(), value);
+}
+
+void TestSpinEdit::repeatedLongPastesKeepMemoryFlat() {
+    Fixture f;
+    QVERIFY(f.Show());
+    f.edit->setFocus();
+    const QString text = QString(40000, u' ') + "440";
+    PasteOver(f.edit, text);  // the first one may set up caches
+    PasteOver(f.edit, "440");
+    const long before = ResidentKiB();
+    for (int k = 0; k < 100; ++k) {
+        PasteOver(f.edit, text);
+        PasteOver(f.edit, "440");
+    }
+    const long growth = ResidentKiB() - before;
+    qInfo("resident memory grew by %ld KiB over 100 long pastes", growth);
+    QCOMPARE(f.spin->Value(), 440);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' allocators hold freed memory back; leaks are theirs to find.
+    Q_UNUSED(growth);
+#else
+    QVERIFY(growth < 4096);
+#endif
 }
 
 QTEST_MAIN(TestSpinEdit)

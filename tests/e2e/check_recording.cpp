@@ -55,6 +55,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     ReportGaps(heard);
+    if (!UnderrunsWithinBound(heard, end - LoopLength - heard.start)) {
+        std::fprintf(stderr, "the stream broke off too often\n");
+        return 1;
+    }
     std::vector<int> order;
     for (const Segment& s : heard.segments)
         if (order.empty() || order.back() != s.loop) order.push_back(s.loop);

@@ -1,5 +1,5 @@
 // The whole program as a user meets it, with real sound: the real window and
-// the SDL2 sound service playing to the private test sound server, driven
+// the PulseAudio sound service playing to the private test sound server, driven
 // only through its widgets, while the server's monitor is recorded.
 #include <QLineEdit>
 #include <QtTest>
@@ -11,7 +11,7 @@
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
 #include "ProcessState.h"
-#include "SoundService.h"
+#include "PulseSoundService.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -33,6 +33,7 @@ double Ms(MonitorRecorder::Clock::duration d) {
 class TestStory final : public QObject {
     Q_OBJECT
 
+    PulseSoundService sound;
     MonitorRecorder recorder;
     std::vector<Loop> loops;
     std::vector<double> delays;  // ms from each change to its first sample heard
@@ -48,7 +49,7 @@ class TestStory final : public QObject {
 
 private slots:
     void initTestCase() {
-        ResetProcessState(nullptr);  // the real SDL2 service
+        ResetProcessState(&sound);
         QVERIFY2(recorder.Start(), recorder.Error().c_str());
     }
 
@@ -122,6 +123,8 @@ private slots:
 
         QVERIFY2(heard.ok, heard.error.c_str());
         ReportGaps(heard);
+        QVERIFY2(UnderrunsWithinBound(heard, stopIndex - heard.start),
+                 "the stream broke off too often");
         qInfo("first sample heard: buffer offset %zu", heard.firstOffset);
         QVERIFY(heard.firstOffset < 441);  // at most the first 10 ms swallowed by the server
         QVERIFY(heard.segments.front().end - heard.start >= 44100 / 4);  // a good stretch bit-exact
@@ -161,6 +164,7 @@ private slots:
     }
 
     void cleanupTestCase() {
+        ResetProcessState(nullptr);
         recorder.Stop();
         if (!delays.empty()) {
             std::sort(delays.begin(), delays.end());

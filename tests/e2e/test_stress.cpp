@@ -13,8 +13,7 @@
 #include "ExpectedSound.h"
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
-#include "SdlSoundService.h"
-#include "SoundService.h"
+#include "PulseSoundService.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -38,9 +37,8 @@ class TestStress final : public QObject {
 
 private slots:
     void burstWhilePlaying() {
-        SetSoundService(nullptr);
-        auto* sdl = dynamic_cast<SdlSoundService*>(&CurrentSoundService());
-        QVERIFY(sdl);
+        PulseSoundService sound;
+        const SoundServiceInUse inUse(sound);
         // The test server's null sink only keeps a steady pace while its
         // monitor is read, as a sound card would: keep a recorder on it.
         MonitorRecorder recorder;
@@ -75,7 +73,16 @@ private slots:
         // the last callback left off, whatever is rewritten meanwhile.
         std::atomic<long> jumps{0};
         uint32_t nextOffset = 0;  // audio thread only, once playing
-        sdl->SetDeliveryTap([&](const uint8_t* bytes, uint32_t offset, uint32_t length) {
+        // The tap refers to this test's locals: whatever way the test ends,
+        // the sound stops and the tap is cleared before they go.
+        struct Cleanup {
+            PulseSoundService& sound;
+            ~Cleanup() {
+                sound.Stop();
+                sound.SetDeliveryTap(nullptr);
+            }
+        } cleanup{sound};
+        sound.SetDeliveryTap([&](const uint8_t* bytes, uint32_t offset, uint32_t length) {
             ++callbacks;
             if (offset != nextOffset) ++jumps;
             nextOffset = (offset + length) % (LoopLength * 2);
@@ -99,6 +106,7 @@ private slots:
 
         window.cbEntendre->click();
         QVERIFY(Playing);
+        const int frames = sound.RequestFrames();
         QTest::qWait(100);
         const auto burstStart = std::chrono::steady_clock::now();
 
@@ -134,17 +142,15 @@ private slots:
 
         QTest::qWait(100);
         QVERIFY(window.close());
-        sdl->SetDeliveryTap(nullptr);
         recorder.Stop();
-        // The sound kept flowing through the burst: at least half the
-        // callbacks its length asks for (512 frames each).
+        // The sound kept flowing through the burst: at least half as many
+        // deliveries as the server's requests of RequestFrames each ask for.
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - burstStart).count();
-        QVERIFY(callbacks > seconds * 44100 / 512 / 2);
+        QVERIFY(callbacks > seconds * 44100 / frames / 2);
         qInfo("%ld callbacks, %ld of them not one whole setting", callbacks.load(), mixed.load());
         QCOMPARE(mixed.load(), 0L);
         QCOMPARE(jumps.load(), 0L);
-        SetSoundService(nullptr);
     }
 };
 

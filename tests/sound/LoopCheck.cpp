@@ -135,6 +135,11 @@ bool Silent(const std::vector<int16_t>& rec, size_t from, size_t to) {
     return true;
 }
 
+bool UnderrunsWithinBound(const LoopReading& reading, size_t heard) {
+    constexpr size_t twoSeconds = 2 * 44100;
+    return reading.gaps.size() <= (heard + twoSeconds - 1) / twoSeconds;
+}
+
 void ReportGaps(const LoopReading& reading) {
     if (reading.gaps.empty()) return;
     size_t silence = 0;

@@ -52,5 +52,12 @@ size_t FirstHeard(const LoopReading& reading, int loop, size_t from = 0);
 // Prints a line that says how many underruns were heard and how long, if any.
 void ReportGaps(const LoopReading& reading);
 
+// Whether the underruns of a reading that heard `heard` samples stay within
+// what the shared test machine's own stalls explain: at most one per started
+// two seconds of sound (pacat at the same latency, recorded beside the
+// program, stalls at the same moments under load). Each is already bounded
+// by the reading itself: at most MaxGap of silence, nothing lost beyond it.
+bool UnderrunsWithinBound(const LoopReading& reading, size_t heard);
+
 // True if every sample in [from, to) is zero.
 bool Silent(const std::vector<int16_t>& recording, size_t from, size_t to);

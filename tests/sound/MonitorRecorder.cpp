@@ -10,8 +10,16 @@
 
 bool MonitorRecorder::Start() {
     const char* monitor = std::getenv("PALVOS_TEST_MONITOR");
-    if (monitor == nullptr || std::getenv("PULSE_SERVER") == nullptr) {
-        error_ = "no private sound server: PALVOS_TEST_MONITOR or PULSE_SERVER not set";
+    if (monitor == nullptr) {
+        error_ = "no private sound server: PALVOS_TEST_MONITOR not set";
+        return false;
+    }
+    return Start(std::string(monitor));
+}
+
+bool MonitorRecorder::Start(const std::string& monitor) {
+    if (std::getenv("PULSE_SERVER") == nullptr) {
+        error_ = "no private sound server: PULSE_SERVER not set";
         return false;
     }
     int fds[2];
@@ -28,8 +36,8 @@ bool MonitorRecorder::Start() {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
-        execlp("parec", "parec", "-d", monitor, "--format=s16le", "--rate=44100", "--channels=1",
-               "--raw", "--latency-msec=5", static_cast<char*>(nullptr));
+        execlp("parec", "parec", "-d", monitor.c_str(), "--format=s16le", "--rate=44100",
+               "--channels=1", "--raw", "--latency-msec=5", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

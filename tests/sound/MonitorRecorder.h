@@ -22,8 +22,10 @@ public:
     MonitorRecorder& operator=(const MonitorRecorder&) = delete;
 
     // Starts recording and waits until the first samples (silence) arrive.
-    // Returns false with a reason in Error() when that fails.
+    // Returns false with a reason in Error() when that fails. The first form
+    // records the monitor named by PALVOS_TEST_MONITOR.
     bool Start();
+    bool Start(const std::string& monitor);
     void Stop();
     const std::string& Error() const { return error_; }
 

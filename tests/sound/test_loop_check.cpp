@@ -128,3 +128,21 @@ TEST(LoopCheck, RefusesLostRepeatedTornOrRestartedSamples) {
         EXPECT_FALSE(r.ok);
     }
 }
+
+// One underrun is allowed per started two seconds of sound, no more.
+TEST(LoopCheck, UnderrunBoundGrowsWithTheSoundHeard) {
+    const struct {
+        double seconds;
+        size_t gaps;
+        bool within;
+    } cases[] = {{0.5, 0, true},  {0.5, 1, true}, {0.5, 2, false}, {2.0, 1, true},
+                 {2.0, 2, false}, {2.1, 2, true}, {4.0, 2, true},  {4.0, 3, false}};
+    for (const auto& c : cases) {
+        LoopReading reading;
+        reading.ok = true;
+        reading.gaps.resize(c.gaps);
+        const auto heard = static_cast<size_t>(c.seconds * 44100);
+        EXPECT_EQ(UnderrunsWithinBound(reading, heard), c.within)
+            << c.seconds << " s with " << c.gaps << " underrun(s)";
+    }
+}

@@ -1,7 +1,10 @@
-// The core with real sound: SynthesizeAndPlay on the SDL2 service, playing to
+// The core with real sound: SynthesizeAndPlay on the PulseAudio service, playing to
 // the private test sound server, whose sink monitor is recorded and read back
 // sample by sample.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +16,7 @@
 #include "ExpectedSound.h"
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
-#include "SoundService.h"
+#include "PulseSoundService.h"
 #include "Synthesis.h"
 
 using namespace std::chrono_literals;
@@ -75,12 +78,15 @@ void ExpectHeardFromSampleZero(const LoopReading& heard, size_t startIndex) {
     EXPECT_GE(heard.start + ServerRewind, startIndex);
 }
 
+// The core on the real sound service with the start setting, and the monitor
+// recorded from before the first start.
 class RealSound : public ::testing::Test {
 protected:
+    PulseSoundService service;
+    SoundServiceInUse inUse{service};
     MonitorRecorder recorder;
 
     void SetUp() override {
-        SetSoundService(nullptr);
         Playing = false;
         ASSERT_TRUE(PrepareWaveBuffer());
         LoadStartSetting();
@@ -91,6 +97,41 @@ protected:
         Playing = false;
         ReleaseWaveBuffer();
         recorder.Stop();
+    }
+
+    // What one play made heard: the recording, the reading of it from the
+    // start call to the end of the sound after the stop, and where the stop
+    // call fell in the recording.
+    struct Played {
+        std::vector<int16_t> rec;
+        LoopReading heard;
+        size_t startIndex = 0;
+        size_t stopIndex = 0;
+        size_t last = 0;  // one past the last sound
+    };
+
+    // Untick: stop, as the window's handler does.
+    void Untick() {
+        StopSound();
+        Playing = false;
+    }
+
+    // Reads the recording from `startIndex` against `loops`, up to the end of
+    // the sound after `stopIndex`. The stream must start at buffer sample 0
+    // and go on unbroken, but for the few underruns the machine's own stalls explain.
+    Played Read(size_t startIndex, size_t stopIndex, const std::vector<Loop>& loops) {
+        Played p;
+        p.rec = recorder.Samples();
+        p.startIndex = startIndex;
+        p.stopIndex = stopIndex;
+        p.last = EndOfSound(p.rec, stopIndex);
+        p.heard = ReadLoops(p.rec, startIndex, p.last, 0, loops);
+        if (!p.heard.ok) return p;
+        ReportGaps(p.heard);
+        EXPECT_TRUE(UnderrunsWithinBound(p.heard, p.last - p.heard.start))
+            << "the stream broke off too often";
+        ExpectHeardFromSampleZero(p.heard, startIndex);
+        return p;
     }
 };
 
@@ -118,17 +159,12 @@ TEST_F(RealSound, LoopRewriteAndStop) {
 
     const size_t stopIndex = recorder.Count();
     const auto stoppedAt = Clock::now();
-    StopSound();
-    Playing = false;
+    Untick();
     recorder.RecordFor(400ms);
     recorder.Stop();
-    const std::vector<int16_t> rec = recorder.Samples();
-
-    const size_t last = EndOfSound(rec, stopIndex);
-    const LoopReading heard = ReadLoops(rec, before, last, 0, loops);
+    const Played p = Read(before, stopIndex, loops);
+    const LoopReading& heard = p.heard;
     ASSERT_TRUE(heard.ok) << heard.error;
-    ReportGaps(heard);
-    ExpectHeardFromSampleZero(heard, before);
 
     ASSERT_EQ(heard.segments.size(), 2u) << "the old and the new buffer, with one switch";
     const Segment& old = heard.segments[0];
@@ -143,7 +179,7 @@ TEST_F(RealSound, LoopRewriteAndStop) {
     // buffer sample 0; that leaves the server's own latency out of the bound.
     const double serverMs = Ms(recorder.TimeOf(heard.start + heard.firstOffset) - startedAt);
     const double switchMs = SampleMs(heard.start, fresh.begin) - Ms(rewrittenAt - startedAt);
-    const double silenceMs = SampleMs(heard.start, last) - Ms(stoppedAt - startedAt);
+    const double silenceMs = SampleMs(heard.start, p.last) - Ms(stoppedAt - startedAt);
     std::printf(
         "start call to first sound recorded (server latency): %.1f ms\n"
         "switch at buffer offset %zu, %.1f ms after the rewrite (%.1f ms by arrival time)\n"
@@ -152,8 +188,8 @@ TEST_F(RealSound, LoopRewriteAndStop) {
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
     EXPECT_LE(switchMs, MaxDelayMs);
     EXPECT_LE(silenceMs, MaxDelayMs);
-    EXPECT_GE(rec.size() - last, HalfSecond / 2) << "too little recorded after the stop";
-    EXPECT_TRUE(Silent(rec, last, rec.size()));
+    EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
+    EXPECT_TRUE(Silent(p.rec, p.last, p.rec.size()));
 }
 
 // Each start after a stop plays the buffer anew from its sample 0, wherever
@@ -167,19 +203,81 @@ TEST_F(RealSound, EachStartBeginsAtSampleZero) {
         ASSERT_TRUE(Playing);
         recorder.RecordFor(played);
         const size_t stopIndex = recorder.Count();
-        StopSound();
-        Playing = false;
+        Untick();
         recorder.RecordFor(300ms);
 
-        const std::vector<int16_t> rec = recorder.Samples();
-        const size_t last = EndOfSound(rec, stopIndex);
-        const LoopReading heard = ReadLoops(rec, before, last, 0, loops);
-        ASSERT_TRUE(heard.ok) << heard.error;
-        ReportGaps(heard);
-        ExpectHeardFromSampleZero(heard, before);
-        EXPECT_EQ(heard.segments.size(), 1u);
-        EXPECT_GE(rec.size() - last, RecordingRate / 10u) << "no silence after the stop";
+        const Played p = Read(before, stopIndex, loops);
+        ASSERT_TRUE(p.heard.ok) << p.heard.error;
+        EXPECT_EQ(p.heard.segments.size(), 1u);
+        EXPECT_GE(p.rec.size() - p.last, RecordingRate / 10u) << "no silence after the stop";
     }
+}
+
+// A stop returns at once, whatever the sound server still has queued, and
+// the sound ends within about one device buffer. The bound on the call is
+// loose on purpose (a loaded machine); the benchmark gives the figure.
+TEST_F(RealSound, StopReturnsAtOnce) {
+    const std::vector<Loop> loops{StartLoop()};
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    double slowest = 0;
+    for (int k = 0; k < 20; ++k) {
+        const auto before = Clock::now();
+        Untick();
+        slowest = std::max(slowest, Ms(Clock::now() - before));
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+    }
+    const size_t stopIndex = recorder.Count();
+    const auto stoppedAt = Clock::now();
+    const auto before = Clock::now();
+    Untick();
+    slowest = std::max(slowest, Ms(Clock::now() - before));
+    recorder.RecordFor(300ms);
+    std::printf("slowest stop call: %.2f ms\n", slowest);
+    EXPECT_LT(slowest, 50.0);
+    const std::vector<int16_t> rec = recorder.Samples();
+    const size_t last = EndOfSound(rec, stopIndex);
+    ASSERT_LT(last, rec.size());
+    EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs);
+}
+
+// A server that takes the connection but never answers (hung) does not hold
+// the caller: the start is refused after a bounded wait, the next at once.
+TEST(RealSoundHungServer, StartGivesUpQuickly) {
+    const std::string path = "/tmp/palvos-hung-" + std::to_string(getpid());
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    unlink(path.c_str());
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 4), 0);
+    const char* server = std::getenv("PULSE_SERVER");
+    const std::string saved = server != nullptr ? server : "";
+    setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
+    {
+        PulseSoundService service;
+        const SoundServiceInUse inUse(service);
+        Playing = false;
+        ASSERT_TRUE(PrepareWaveBuffer());
+        LoadStartSetting();
+        for (int k = 0; k < 2; ++k) {
+            const auto before = Clock::now();
+            SynthesizeAndPlay();
+            const double ms = Ms(Clock::now() - before);
+            std::printf("start on a hung server refused after %.0f ms\n", ms);
+            EXPECT_FALSE(Playing);
+            // The first waits for the new connection, the second does not.
+            EXPECT_LT(ms, k == 0 ? PulseSoundService::StartWaitMs + 1000.0 : 500.0);
+        }
+        ReleaseWaveBuffer();
+    }
+    if (server != nullptr) setenv("PULSE_SERVER", saved.c_str(), 1);
+    close(listening);
+    unlink(path.c_str());
 }
 
 namespace {
@@ -195,10 +293,10 @@ void RefuseThenStart() {
     const char* server = std::getenv("PULSE_SERVER");
     if (server == nullptr) Fail("PULSE_SERVER not set: no private sound server");
     const std::string reachable = server;
-    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
     setenv("PULSE_SERVER", "unix:/nonexistent/palvos/native", 1);
 
-    SetSoundService(nullptr);
+    PulseSoundService service;
+    const SoundServiceInUse inUse(service);
     Playing = false;
     if (!PrepareWaveBuffer()) Fail("no wave buffer");
     LoadStartSetting();
@@ -216,8 +314,8 @@ void RefuseThenStart() {
 
 }  // namespace
 
-// In a fresh process, so that the first start of SDL's audio in it is the
-// one that finds no server.
+// In a fresh process, so that the first start in it is the one that finds no
+// server.
 TEST(RealSoundDeathTest, RefusedStartIsQuietAndTheNextStartWorks) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RefuseThenStart(), ::testing::ExitedWithCode(0), "^$");

@@ -24,7 +24,7 @@ std::string Tag(const uint8_t* p) {
 
 class SilentService final : public SoundService {
 public:
-    bool Start(const uint8_t*) override { return true; }
+    bool Start(const uint8_t*, size_t) override { return true; }
     void Stop() override {}
 };
 

@@ -11,6 +11,7 @@ class RecordingSound final : public SoundService {
 public:
     QStringList calls;
     bool accept = true;
+    bool lost = false;                  // reported by Lost(): the output went away
     std::vector<uint8_t> startedImage;  // the image as it stood at the last start
     bool bufferAliveAtStop = false;     // the image still existed at the last stop
     int openRewrites = 0;               // rewrites begun and not yet ended
@@ -19,14 +20,15 @@ public:
     void Reset() {
         calls.clear();
         accept = true;
+        lost = false;
         startedImage.clear();
         bufferAliveAtStop = false;
         openRewrites = 0;
     }
 
-    bool Start(const uint8_t* image) override {
+    bool Start(const uint8_t* image, size_t size) override {
         calls << (accept ? "start" : "refused start");
-        if (image != nullptr) startedImage.assign(image, image + ImageSize);
+        if (image != nullptr) startedImage.assign(image, image + size);
         return accept;
     }
     void Stop() override {
@@ -38,4 +40,5 @@ public:
         calls << "rewrite";
     }
     void EndRewrite() override { --openRewrites; }
+    bool Lost() const override { return lost; }
 };

@@ -257,6 +257,69 @@ private slots:
         QCOMPARE(sound.calls, QStringList(11, "rewrite"));
     }
 
+    // The sign by "Entendre" while it is ticked and nothing plays; gone
+    // while it plays or is unticked.
+    bool NoSoundShown() {
+        const TCheckBox* box = window->cbEntendre;
+        const bool red = box->palette().color(QPalette::WindowText) == QColor(Qt::red);
+        const bool told = box->toolTip() == TPalvos::NoSoundText &&
+                          box->accessibleDescription() == TPalvos::NoSoundText;
+        if (red != told) qWarning("the red caption and the text disagree");
+        return red && told;
+    }
+
+    void silentTickShowsASignAndRetriesUntilTheSoundComes() {
+        const QColor normal = window->cbEntendre->palette().color(QPalette::WindowText);
+        sound.accept = false;
+        window->cbEntendre->SetChecked(true);
+        QVERIFY(NoSoundShown());
+        QVERIFY(!Playing);
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        // Still refused a retry later: the sign stays, the box stays ticked.
+        QTRY_COMPARE_WITH_TIMEOUT(sound.calls.count("refused start"), 2,
+                                  2 * TPalvos::SoundRetryMs + 500);
+        QVERIFY(NoSoundShown());
+        QVERIFY(window->cbEntendre->Checked());
+        // The sound comes with a later retry, without a click.
+        sound.accept = true;
+        QTRY_VERIFY_WITH_TIMEOUT(Playing, 2 * TPalvos::SoundRetryMs + 500);
+        QVERIFY(!NoSoundShown());
+        QCOMPARE(window->cbEntendre->palette().color(QPalette::WindowText), normal);
+        QVERIFY(window->cbEntendre->toolTip().isEmpty());
+        // A retry while it plays changes nothing.
+        sound.calls.clear();
+        QTest::qWait(TPalvos::SoundRetryMs + 200);
+        QVERIFY(sound.calls.isEmpty());
+    }
+
+    void lostOutputShowsTheSignAndComesBack() {
+        window->cbEntendre->SetChecked(true);
+        QVERIFY(Playing);
+        QVERIFY(!NoSoundShown());
+        sound.lost = true;
+        sound.accept = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!Playing, 2 * TPalvos::SoundRetryMs + 500);
+        QVERIFY(NoSoundShown());
+        QVERIFY(sound.calls.contains("stop"));
+        sound.lost = false;
+        sound.accept = true;
+        QTRY_VERIFY_WITH_TIMEOUT(Playing, 2 * TPalvos::SoundRetryMs + 500);
+        QVERIFY(!NoSoundShown());
+    }
+
+    void untickWhileSilentTakesTheSignAwayAndStopsRetrying() {
+        sound.accept = false;
+        window->cbEntendre->SetChecked(true);
+        QVERIFY(NoSoundShown());
+        window->cbEntendre->SetChecked(false);
+        QVERIFY(!NoSoundShown());
+        sound.calls.clear();
+        sound.accept = true;
+        QTest::qWait(2 * TPalvos::SoundRetryMs + 200);
+        QVERIFY(sound.calls.isEmpty());
+        QVERIFY(!Playing);
+    }
+
     void closeWhilePlayingStopsFirstAndASecondQueryUsesNothing() {
         window->cbEntendre->SetChecked(true);
         sound.calls.clear();

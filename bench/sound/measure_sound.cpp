@@ -1,0 +1,270 @@
+// Plays the start setting for a while on the sound service, changing
+// Sin2 back and forth every 0.3 to 0.7 s, records the sink's monitor and
+// counts the faults heard: silences (runs of 64 or more zero samples), skips
+// (the stream going on elsewhere than where it stopped), and the delay from
+// each change to its first changed sample on the monitor. Optionally pacat
+// plays the same loop at the same time to a second sink, for comparison.
+//
+//   measure_sound SECONDS OUTPUT REALTIME [PACAT_SINK PACAT_MS]
+//
+// OUTPUT is pulse:QUEUE_MS[/REQUEST_MS] (the PulseAudio service with that
+// queue and request size). REALTIME is 1 to ask for real-time scheduling of
+// the audio thread, 0 not.
+// Needs the private test server's environment (PULSE_SERVER,
+// PALVOS_TEST_MONITOR); scripts/measure-sound sets everything up.
+#include <dirent.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MonitorRecorder.h"
+#include "PulseSoundService.h"
+#include "StreamReading.h"
+#include "Synthesis.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Sin2 at slider 100 (amplitude 0) and 50 (amplitude 1), the rest as the
+// window starts.
+void LoadSetting(int sin2Position) {
+    LoadAmplitudes({0, sin2Position, 70, 100, 78, 100, 79, 100},
+                   {100, 100, 100, 100, 100, 100, 100, 100});
+    Frequency = 440;
+}
+
+ReadLoop LoopOf(int sin2Position) {
+    LoadSetting(sin2Position);
+    std::array<int16_t, SampleCount> samples{};
+    ComputeSamples(Amplitudes, Frequency, samples);
+    ReadLoop loop{};
+    std::copy(samples.begin(), samples.end(), loop.begin());
+    return loop;
+}
+
+// The real-time scheduling of the thread that fills the sound, as
+// "SCHED_FIFO 4", if one of the process's threads has it.
+std::string AudioThreadScheduling() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return "unknown";
+    std::string found = "normal priority";
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        const pid_t tid = std::atoi(entry->d_name);
+        const int policy = sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK;
+        if (policy != SCHED_FIFO && policy != SCHED_RR) continue;
+        sched_param param{};
+        sched_getparam(tid, &param);
+        found = std::string(policy == SCHED_RR ? "SCHED_RR " : "SCHED_FIFO ") +
+                std::to_string(param.sched_priority);
+    }
+    closedir(tasks);
+    return found;
+}
+
+// pacat playing one loop over and over from a pipe fed by a thread.
+class Pacat final {
+public:
+    bool Start(const std::string& sink, int latencyMs, const ReadLoop& loop) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid_ = fork();
+        if (pid_ < 0) return false;
+        if (pid_ == 0) {
+            dup2(fds[0], STDIN_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            const std::string latency = "--latency-msec=" + std::to_string(latencyMs);
+            execlp("pacat", "pacat", "--playback", "-d", sink.c_str(), "--format=s16le",
+                   "--rate=44100", "--channels=1", "--raw", latency.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[0]);
+        fd_ = fds[1];
+        for (size_t i = 0; i < ReadLoopLength; ++i) {
+            bytes_[2 * i] = static_cast<char>(loop[i] & 0xff);
+            bytes_[2 * i + 1] = static_cast<char>((loop[i] >> 8) & 0xff);
+        }
+        writer_ = std::thread([this] {
+            while (!done_) {
+                size_t at = 0;
+                while (at < sizeof bytes_) {
+                    const ssize_t n = write(fd_, bytes_ + at, sizeof bytes_ - at);
+                    if (n <= 0) return;
+                    at += static_cast<size_t>(n);
+                }
+            }
+        });
+        return true;
+    }
+    void Stop() {
+        done_ = true;
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+        if (writer_.joinable()) writer_.join();
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+    ~Pacat() { Stop(); }
+
+private:
+    int pid_ = -1;
+    int fd_ = -1;
+    std::atomic<bool> done_{false};
+    char bytes_[ReadLoopLength * 2]{};
+    std::thread writer_;
+};
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return NAN;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+constexpr double MsPerSample = 1000.0 / 44100;
+
+std::string Faults(const StreamReading& r) {
+    char line[200];
+    std::snprintf(line, sizeof line, "silences %zu (%.1f ms in all, longest %.1f ms), skips %zu%s",
+                  r.silences, static_cast<double>(r.silentSamples) * MsPerSample,
+                  static_cast<double>(r.longestSilence) * MsPerSample, r.skips,
+                  r.unreadable ? (", UNREADABLE " + std::to_string(r.unreadable)).c_str() : "");
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: %s SECONDS FRAMES REALTIME [PACAT_SINK PACAT_MS]\n", argv[0]);
+        return 2;
+    }
+    const double seconds = std::atof(argv[1]);
+    const std::string output = argv[2];
+    const bool realtime = std::atoi(argv[3]) != 0;
+    signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<SoundService> service;
+    std::function<std::string()> granted;
+    if (output.rfind("pulse:", 0) == 0) {
+        PulseSoundService::Options options;
+        options.queueMs = std::atoi(output.c_str() + 6);
+        const size_t slash = output.find('/');
+        if (slash != std::string::npos) options.requestMs = std::atoi(output.c_str() + slash + 1);
+        options.realtime = realtime;
+        auto pulse = std::make_unique<PulseSoundService>(options);
+        granted = [p = pulse.get()] {
+            return "queue " + std::to_string(p->QueueFrames()) + " request " +
+                   std::to_string(p->RequestFrames());
+        };
+        service = std::move(pulse);
+    } else {
+        std::fprintf(stderr, "OUTPUT must be pulse:QUEUE_MS[/REQUEST_MS]\n");
+        return 2;
+    }
+
+    const ReadLoop quiet = LoopOf(100);
+    const std::vector<ReadLoop> loops{quiet, LoopOf(50)};
+
+    MonitorRecorder recorder;
+    if (!recorder.Start()) {
+        std::fprintf(stderr, "%s\n", recorder.Error().c_str());
+        return 1;
+    }
+    MonitorRecorder pacatRecorder;
+    Pacat pacat;
+    const bool withPacat = argc == 6;
+    if (withPacat) {
+        const std::string sink = argv[4];
+        if (!pacatRecorder.Start(sink + ".monitor") ||
+            !pacat.Start(sink, std::atoi(argv[5]), quiet)) {
+            std::fprintf(stderr, "pacat side could not start: %s\n", pacatRecorder.Error().c_str());
+            return 1;
+        }
+    }
+
+    const SoundServiceInUse inUse(*service);
+    if (!PrepareWaveBuffer()) return 1;
+    LoadSetting(100);
+    Playing = false;
+    SynthesizeAndPlay();
+    if (!Playing) {
+        std::fprintf(stderr, "the sound did not start\n");
+        return 1;
+    }
+    std::this_thread::sleep_for(200ms);
+    const std::string scheduling = AudioThreadScheduling();
+    const std::string grantedNow = granted();
+
+    std::mt19937 random(1);
+    std::uniform_int_distribution<int> pause(300, 700);
+    std::vector<Clock::time_point> changes;
+    int position = 100;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+        position = position == 100 ? 50 : 100;
+        changes.push_back(Clock::now());
+        SetAmplitude(2, position);
+        SynthesizeAndPlay();
+    }
+    std::this_thread::sleep_for(300ms);  // the last change reaches the monitor
+    const std::vector<int16_t> rec = recorder.Samples();
+    const size_t readTo = rec.size() > 4096 ? rec.size() - 4096 : 0;  // whole blocks only
+    const std::vector<int16_t> pacatRec =
+        withPacat ? pacatRecorder.Samples() : std::vector<int16_t>{};
+
+    StopSound();
+    Playing = false;
+    pacat.Stop();
+    pacatRecorder.Stop();
+    recorder.Stop();
+    ReleaseWaveBuffer();
+
+    const StreamReading heard = ReadStream(rec, readTo, loops);
+    std::vector<double> delays;
+    // Each change is heard at the first switch after it, if that comes before
+    // the next change; a switch lost in a dropout leaves only its own change
+    // unheard instead of pairing every later change with the wrong switch.
+    size_t s = 0;
+    for (size_t c = 0; c < changes.size(); ++c) {
+        while (s < heard.switches.size() && recorder.TimeOf(heard.switches[s]) < changes[c]) ++s;
+        if (s == heard.switches.size()) break;
+        const auto at = recorder.TimeOf(heard.switches[s]);
+        if (c + 1 < changes.size() && at >= changes[c + 1]) continue;
+        delays.push_back(std::chrono::duration<double, std::milli>(at - changes[c]).count());
+    }
+    std::printf(
+        "palvos %s realtime=%d (audio thread %s, %s frames): %.0f s, %s, "
+        "changes %zu heard %zu, change-to-sound median %.1f ms p90 %.1f ms\n",
+        output.c_str(), realtime ? 1 : 0, scheduling.c_str(), grantedNow.c_str(),
+        static_cast<double>(heard.end - heard.begin) * MsPerSample / 1000, Faults(heard).c_str(),
+        changes.size(), delays.size(), Percentile(delays, 0.5), Percentile(delays, 0.9));
+    if (withPacat) {
+        const StreamReading p =
+            ReadStream(pacatRec, pacatRec.size() > 4096 ? pacatRec.size() - 4096 : 0, {quiet});
+        std::printf("pacat latency=%s ms: %.0f s, %s\n", argv[5],
+                    static_cast<double>(p.end - p.begin) * MsPerSample / 1000, Faults(p).c_str());
+    }
+    return 0;
+}

@@ -1,0 +1,250 @@
+#include "PulseSoundService.h"
+
+#include <pulse/pulseaudio.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+// Low among real-time priorities: above every ordinary thread, below the
+// sound server's own real-time threads.
+constexpr int RealtimePriority = 4;
+
+bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
+    return a.rate == b.rate && a.channels == b.channels && a.bits == b.bits;
+}
+
+pa_sample_spec SpecOf(const PcmFormat& f) {
+    pa_sample_spec spec{};
+    spec.format = f.bits == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
+    spec.rate = static_cast<uint32_t>(f.rate);
+    spec.channels = static_cast<uint8_t>(f.channels);
+    return spec;
+}
+
+}  // namespace
+
+PulseSoundService::~PulseSoundService() {
+    Disconnect();
+}
+
+bool PulseSoundService::Start(const uint8_t* image, size_t size) {
+    PcmFormat format;
+    if (!ReadPcmHeader(image, size, format) || format.channels > int{PA_CHANNELS_MAX}) {
+        Stop();
+        return false;
+    }
+    if (thread_.joinable()) {
+        std::unique_lock<std::mutex> link(linkMutex_);
+        const bool failed = link_ == Link::Failed;
+        link.unlock();
+        if (failed || !SameFormat(format, format_)) Disconnect();
+    }
+    // Only a fresh connection is waited for: one still pending from an
+    // earlier start is not waited for again.
+    const bool fresh = !thread_.joinable();
+    if (fresh) Connect(format);
+    if (!WaitReady(fresh ? StartWaitMs : 0)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    data_ = format.data;
+    dataBytes_ = format.dataBytes;
+    readPos_ = 0;
+    playing_ = true;
+    return true;
+}
+
+void PulseSoundService::Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    playing_ = false;
+}
+
+void PulseSoundService::SetDeliveryTap(DeliveryTap tap) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tap_ = std::move(tap);
+}
+
+void PulseSoundService::Connect(const PcmFormat& format) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        playing_ = false;
+        silence_ = format.bits == 8 ? 0x80 : 0;
+    }
+    format_ = format;
+    quit_ = false;
+    lost_ = false;
+    link_ = Link::Connecting;
+    mainloop_ = pa_mainloop_new();
+    if (mainloop_ == nullptr) {
+        link_ = Link::Failed;
+        return;
+    }
+    thread_ = std::thread(&PulseSoundService::Run, this);
+}
+
+bool PulseSoundService::WaitReady(int ms) {
+    std::unique_lock<std::mutex> lock(linkMutex_);
+    linkChanged_.wait_for(lock, std::chrono::milliseconds(ms),
+                          [this] { return link_ != Link::Connecting; });
+    const Link link = link_;
+    lock.unlock();
+    // A refused connection is dropped, so that the next start tries afresh.
+    if (link == Link::Failed) Disconnect();
+    return link == Link::Ready;
+}
+
+void PulseSoundService::Disconnect() {
+    if (thread_.joinable()) {
+        quit_ = true;
+        pa_mainloop_wakeup(mainloop_);
+        thread_.join();
+    }
+    if (mainloop_ != nullptr) pa_mainloop_free(mainloop_);
+    mainloop_ = nullptr;
+    queueFrames_ = 0;
+    requestFrames_ = 0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    playing_ = false;
+}
+
+void PulseSoundService::SetLink(Link link) {
+    std::lock_guard<std::mutex> lock(linkMutex_);
+    if (link == Link::Failed && link_ == Link::Ready) lost_ = true;
+    link_ = link;
+    linkChanged_.notify_all();
+}
+
+void PulseSoundService::Run() noexcept {
+    if (options_.realtime) {
+        // Where the process may set it itself (RLIMIT_RTPRIO, or root); else
+        // the thread stays at normal priority. Reset on fork, so that no
+        // child inherits it.
+        sched_param param{};
+        param.sched_priority = RealtimePriority;
+        sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
+    }
+    context_ = pa_context_new(pa_mainloop_get_api(mainloop_), "Palvos");
+    if (context_ == nullptr) {
+        SetLink(Link::Failed);
+        return;
+    }
+    pa_context_set_state_callback(context_, &PulseSoundService::OnContextState, this);
+    // No autospawn: without a running server the start is refused at once,
+    // and a server that comes up later is found by the next start.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+        SetLink(Link::Failed);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(linkMutex_);
+            if (link_ == Link::Failed) break;
+        }
+        if (quit_ || pa_mainloop_iterate(mainloop_, 1, nullptr) < 0) break;
+    }
+    // Dropped at once, without draining what the server still holds.
+    if (stream_ != nullptr) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
+    }
+    pa_context_set_state_callback(context_, nullptr, nullptr);
+    pa_context_disconnect(context_);
+    pa_context_unref(context_);
+    context_ = nullptr;
+}
+
+void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept {
+    auto* s = static_cast<PulseSoundService*>(self);
+    switch (pa_context_get_state(context)) {
+        case PA_CONTEXT_READY: {
+            const pa_sample_spec spec = SpecOf(s->format_);
+            s->stream_ = pa_stream_new(context, "Palvos", &spec, nullptr);
+            if (s->stream_ == nullptr) {
+                s->SetLink(Link::Failed);
+                return;
+            }
+            pa_stream_set_state_callback(s->stream_, &PulseSoundService::OnStreamState, s);
+            pa_stream_set_write_callback(s->stream_, &PulseSoundService::OnWritable, s);
+            pa_buffer_attr attr{};
+            attr.maxlength = static_cast<uint32_t>(-1);
+            attr.tlength = static_cast<uint32_t>(
+                pa_usec_to_bytes(static_cast<pa_usec_t>(s->options_.queueMs) * 1000, &spec));
+            attr.prebuf = static_cast<uint32_t>(-1);
+            attr.minreq = static_cast<uint32_t>(
+                pa_usec_to_bytes(static_cast<pa_usec_t>(s->options_.requestMs) * 1000, &spec));
+            attr.fragsize = static_cast<uint32_t>(-1);
+            if (pa_stream_connect_playback(s->stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY,
+                                           nullptr, nullptr) < 0)
+                s->SetLink(Link::Failed);
+            break;
+        }
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            s->SetLink(Link::Failed);
+            break;
+        default:
+            break;
+    }
+}
+
+void PulseSoundService::OnStreamState(pa_stream* stream, void* self) noexcept {
+    auto* s = static_cast<PulseSoundService*>(self);
+    switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY: {
+            const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
+            const size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
+            if (attr != nullptr && frame > 0) {
+                s->queueFrames_ = static_cast<int>(attr->tlength / frame);
+                s->requestFrames_ = static_cast<int>(attr->minreq / frame);
+            }
+            s->SetLink(Link::Ready);
+            break;
+        }
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            s->SetLink(Link::Failed);
+            break;
+        default:
+            break;
+    }
+}
+
+void PulseSoundService::OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept {
+    auto* s = static_cast<PulseSoundService*>(self);
+    const size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
+    while (bytes >= frame) {
+        void* buffer = nullptr;
+        size_t n = bytes;
+        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return;
+        n = std::min(n, bytes) / frame * frame;
+        if (n == 0) {
+            pa_stream_cancel_write(stream);
+            return;
+        }
+        s->Fill(static_cast<uint8_t*>(buffer), n);
+        if (pa_stream_write(stream, buffer, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+        bytes -= n;
+    }
+}
+
+void PulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!playing_) {
+        std::memset(out, silence_, bytes);
+        return;
+    }
+    const uint8_t* const delivered = out;
+    const uint32_t startOffset = readPos_;
+    size_t left = bytes;
+    while (left > 0) {
+        const size_t n = std::min<size_t>(left, dataBytes_ - readPos_);
+        std::memcpy(out, data_ + readPos_, n);
+        out += n;
+        left -= n;
+        readPos_ = static_cast<uint32_t>((readPos_ + n) % dataBytes_);
+    }
+    if (tap_) tap_(delivered, startOffset, static_cast<uint32_t>(bytes));
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "PcmHeader.h"
+#include "SoundService.h"
+
+struct pa_context;
+struct pa_mainloop;
+struct pa_stream;
+
+// Looped playback straight on a PulseAudio server (PulseAudio itself, or
+// PipeWire's PulseAudio server). One thread of its own runs the connection
+// and fills the stream from the image whenever the server asks for a little
+// more, so the server always holds nearly the whole queue: the sound survives
+// the player being scheduled late by up to about QueueMs - RequestMs.
+// The stream stays open between plays and carries silence then, so a stop
+// only flips a flag and never waits for the server; a start is heard after
+// what is queued, within QueueMs. Rewrites bracketed by BeginRewrite and
+// EndRewrite hold the lock the filling thread takes, so it never sees half
+// of one. The owner closes the connection by destroying the service.
+class PulseSoundService final : public SoundService {
+public:
+    struct Options {
+        int queueMs = 50;   // sound asked to be kept queued in the server: the latency
+        int requestMs = 5;  // the server asks for more each time this much has played
+        // Run the playing thread under real-time scheduling (SCHED_FIFO)
+        // where the process may (RLIMIT_RTPRIO, or root); else at normal priority.
+        bool realtime = true;
+    };
+
+    PulseSoundService() : PulseSoundService(Options{}) {}
+    explicit PulseSoundService(Options options) : options_(options) {}
+    ~PulseSoundService() override;
+    PulseSoundService(const PulseSoundService&) = delete;
+    PulseSoundService& operator=(const PulseSoundService&) = delete;
+
+    // Connects at the first start and keeps the stream open afterwards.
+    // Waits at most StartWaitMs for a new connection: false, and nothing
+    // played, when the header is not 8- or 16-bit PCM, no server takes the
+    // stream, or it has not yet within that time (the connection then goes
+    // on without being waited for again, and a later Start plays once it is up). After a refusal or
+    // a loss the next Start connects afresh.
+    bool Start(const uint8_t* image, size_t size) override;
+    void Stop() override;
+    bool Lost() const override { return lost_; }
+    void BeginRewrite() override { mutex_.lock(); }
+    void EndRewrite() override { mutex_.unlock(); }
+
+    static constexpr int StartWaitMs = 1000;
+
+    // The queue and the request size the server granted, in frames; 0 while
+    // not connected.
+    int QueueFrames() const { return queueFrames_; }
+    int RequestFrames() const { return requestFrames_; }
+
+    // For tests and measurement: called on the playing thread every time the
+    // image is copied out, under the lock, with the bytes delivered and the
+    // byte offset in the data chunk they started at. Must not block or throw.
+    using DeliveryTap =
+        std::function<void(const uint8_t* bytes, uint32_t dataOffset, uint32_t length)>;
+    void SetDeliveryTap(DeliveryTap tap);
+
+private:
+    enum class Link { Connecting, Ready, Failed };
+
+    void Connect(const PcmFormat& format);
+    bool WaitReady(int ms);
+    void Disconnect();
+    void Run() noexcept;  // the playing thread
+    void SetLink(Link link);
+    static void OnContextState(pa_context* context, void* self) noexcept;
+    static void OnStreamState(pa_stream* stream, void* self) noexcept;
+    static void OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept;
+    void Fill(uint8_t* out, size_t bytes) noexcept;
+
+    Options options_;
+    PcmFormat format_;  // the format the stream is opened for; set before the thread runs
+    std::thread thread_;
+    std::atomic<bool> quit_{false};
+    std::atomic<bool> lost_{false};
+    std::atomic<int> queueFrames_{0};
+    std::atomic<int> requestFrames_{0};
+
+    // The connection, touched by the playing thread only once it runs.
+    pa_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+
+    std::mutex linkMutex_;
+    std::condition_variable linkChanged_;
+    Link link_ = Link::Connecting;
+
+    // Guarded by mutex_: what the playing thread copies out.
+    std::mutex mutex_;
+    bool playing_ = false;
+    uint8_t silence_ = 0;
+    const uint8_t* data_ = nullptr;
+    uint32_t dataBytes_ = 0;
+    uint32_t readPos_ = 0;
+    DeliveryTap tap_;
+};
