@@ -61,6 +61,7 @@ bool SdlSoundService::Start(const uint8_t* image) {
     PcmFormat format;
     if (image == nullptr || !ReadPcmHeader(image, format)) return false;
     if (!audioUp_) {
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM stay the program's
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         audioUp_ = true;
     }
