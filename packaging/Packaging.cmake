@@ -1,13 +1,33 @@
 # What `cmake --install` puts in place, and the Debian package CPack makes of it:
-# the program, its launcher entry and its icon, under the usual prefix folders.
+# the program, its launcher entry, icon, AppStream metainfo and manual page,
+# and the copyright and changelog files Debian expects, under the usual
+# prefix folders.
 include(GNUInstallDirs)
 
 if(TARGET Palvo)
+    # Debian keeps manual pages and changelogs compressed, without a time stamp.
+    set(compressed "${CMAKE_CURRENT_BINARY_DIR}/compressed")
+    set(gzipped "")
+    foreach(file Palvo.1 changelog)
+        add_custom_command(OUTPUT "${compressed}/${file}.gz"
+            COMMAND "${CMAKE_COMMAND}" -E make_directory "${compressed}"
+            COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" gzip
+                    "${CMAKE_CURRENT_LIST_DIR}/${file}" "${compressed}/${file}.gz"
+            DEPENDS "${CMAKE_CURRENT_LIST_DIR}/${file}" VERBATIM)
+        list(APPEND gzipped "${compressed}/${file}.gz")
+    endforeach()
+    add_custom_target(compressed_docs ALL DEPENDS ${gzipped})
+
     install(TARGETS Palvo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos.desktop"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos.svg"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+    install(FILES "${CMAKE_CURRENT_LIST_DIR}/example.palvos.palvos.metainfo.xml"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+    install(FILES "${compressed}/Palvo.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" "${compressed}/changelog.gz"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/palvos")
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -15,10 +35,11 @@ set(CPACK_PACKAGE_NAME palvos)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Palvos")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "build a periodic wave out of harmonics, draw it and play it")
-set(CPACK_PACKAGE_DESCRIPTION "Sixteen sliders set the sine and cosine amplitudes of the \
-first eight harmonics of a fundamental from 20 to 20000 Hz; the window draws two periods \
-of the wave and plays it as an endless loop that follows every change. Ten memories keep \
-settings while the program runs.")
+# Lines of the long description stay under 80 characters for dpkg and apt.
+set(CPACK_PACKAGE_DESCRIPTION "Sixteen sliders set the sine and cosine amplitudes of the first
+eight harmonics of a fundamental from 20 to 20000 Hz; the window draws two
+periods of the wave and plays it as an endless loop that follows every
+change. Ten memories keep settings while the program runs.")
 set(CPACK_PACKAGE_CONTACT "Palvos maintainers <maintainers@users.noreply.c-seed-05a3ad77.example>")
 set(CPACK_STRIP_FILES ON)
 

@@ -14,7 +14,8 @@
 //   tests/sound/stop-server /tmp/palvos-sound
 // The parec keeps the null sink clocked like a sound card: with nobody
 // reading its monitor it renders in long, irregular blocks and the stream
-// stalls. Without a reachable server the benchmark stops with an error.
+// stalls. Without a reachable server the benchmark stops with an error and
+// the program exits with status 1.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +36,14 @@ using namespace std::chrono_literals;
 int64_t NowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
         .count();
+}
+
+// Set when the benchmark could not measure; the program then exits with 1.
+bool failed = false;
+
+void Fail(benchmark::State& state, const char* why) {
+    failed = true;
+    state.SkipWithError(why);
 }
 
 // Time of the latest audio callback, written by the delivery tap.
@@ -63,7 +72,7 @@ void ChangeToOutput(benchmark::State& state) {
     PulseSoundService* pulse = &service;
     const SoundServiceInUse inUse(service);
     if (!PrepareWaveBuffer()) {
-        state.SkipWithError("no wave buffer");
+        Fail(state, "no wave buffer");
         return;
     }
     pulse->SetDeliveryTap([](const uint8_t*, uint32_t, uint32_t) { lastCallbackNs = NowNs(); });
@@ -72,9 +81,9 @@ void ChangeToOutput(benchmark::State& state) {
     Playing = false;
     SynthesizeAndPlay();
     if (!Playing) {
-        state.SkipWithError(
-            "the sound did not start: no sound server reachable "
-            "(start tests/sound/start-server and set its environment, see the top of this file)");
+        Fail(state,
+             "the sound did not start: no sound server reachable "
+             "(see the Benchmarks section of README.md)");
         ReleaseWaveBuffer();
         return;
     }
@@ -97,7 +106,7 @@ void ChangeToOutput(benchmark::State& state) {
         const int64_t end = NowNs();
         const int64_t callback = FirstCallbackSince(end);
         if (callback < 0) {
-            state.SkipWithError("no audio callback for 1 s after a rewrite: the stream stalled");
+            Fail(state, "no audio callback for 1 s after a rewrite: the stream stalled");
             break;
         }
         const double ms = (callback - end) / 1e6 + bufferMs;
@@ -128,12 +137,12 @@ void StopWhilePlaying(benchmark::State& state) {
     Frequency = 440;
     Playing = false;
     if (!PrepareWaveBuffer()) {
-        state.SkipWithError("no wave buffer");
+        Fail(state, "no wave buffer");
         return;
     }
     SynthesizeAndPlay();
     if (!Playing) {
-        state.SkipWithError("the sound did not start: no sound server reachable");
+        Fail(state, "the sound did not start: no sound server reachable");
         ReleaseWaveBuffer();
         return;
     }
@@ -158,4 +167,10 @@ BENCHMARK(StopWhilePlaying)->UseManualTime()->Iterations(200)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return failed ? 1 : 0;
+}

@@ -35,7 +35,7 @@ def expected_loop(sine, cosine, frequency):
 def bare_environment(folder):
     """No display and no reachable sound server."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PULSE_SERVER", "SDL_AUDIODRIVER")}
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PULSE_SERVER")}
     env["PULSE_SERVER"] = "unix:" + os.path.join(folder, "no-server")
     env["XDG_RUNTIME_DIR"] = folder
     env["QT_QPA_PLATFORM"] = "none-such"

@@ -1,0 +1,68 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace {
+
+// Written out here rather than taken from QCommandLineParser::helpText(),
+// which needs an application object and so a display.
+QString Usage(const QString& program) {
+    return QString(
+               "Usage: %1 [option]\n"
+               "Palvos builds a periodic wave out of its first eight harmonics, draws two\n"
+               "periods of it and plays it as an endless loop.\n"
+               "\n"
+               "Options:\n"
+               "  -h, --help     show this help and exit\n"
+               "  --version      show the program's version and exit\n")
+        .arg(program);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments, bool graphical) {
+    const QString program =
+        arguments.isEmpty() ? QStringLiteral("Palvo") : QFileInfo(arguments.first()).fileName();
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help({"h", "help"}, "show this help and exit");
+    const QCommandLineOption version("version", "show the program's version and exit");
+    parser.addOption(help);
+    parser.addOption(version);
+
+    CommandLine line;
+    if (!parser.parse(arguments)) {
+        line.action = CommandLine::Action::Fail;
+        line.exitStatus = 2;
+        line.output = QString("%1: %2\nTry '%1 --help' for more information.\n")
+                          .arg(program, parser.errorText());
+    } else if (parser.isSet(help)) {
+        line.action = CommandLine::Action::Print;
+        line.output = Usage(program);
+    } else if (parser.isSet(version)) {
+        line.action = CommandLine::Action::Print;
+        line.output = QStringLiteral("Palvos " PALVOS_VERSION "\n");
+    } else if (!parser.positionalArguments().isEmpty()) {
+        line.action = CommandLine::Action::Fail;
+        line.exitStatus = 2;
+        line.output =
+            QString("%1: unexpected argument '%2'\nTry '%1 --help' for more information.\n")
+                .arg(program, parser.positionalArguments().first());
+    } else if (!graphical) {
+        line.action = CommandLine::Action::Fail;
+        line.exitStatus = 1;
+        line.output = QString(
+                          "%1: needs a graphical session (no DISPLAY or WAYLAND_DISPLAY is set); "
+                          "start it from the desktop or set QT_QPA_PLATFORM\n")
+                          .arg(program);
+    }
+    return line;
+}
+
+bool HasGraphicalSession() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
+    }
+    return false;
+}

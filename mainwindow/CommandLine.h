@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program's command line asks for, decided before any window or
+// display is touched, so that --help, --version and mistakes work anywhere.
+struct CommandLine final {
+    enum class Action {
+        Run,    // open the window
+        Print,  // print `output` on standard output and exit with `exitStatus`
+        Fail,   // print `output` on standard error and exit with `exitStatus`
+    };
+    Action action = Action::Run;
+    int exitStatus = 0;  // 0 help or version, 1 no graphical session, 2 bad option
+    QString output;      // ends with a newline when not empty
+};
+
+// Reads `arguments` (the program's name first, as in argv). `graphical` says
+// whether a graphical session is there to show the window on; it only
+// matters when the line asks to run.
+CommandLine ParseCommandLine(const QStringList& arguments, bool graphical);
+
+// Whether the environment names a display (DISPLAY, WAYLAND_DISPLAY) or a
+// chosen Qt platform (QT_QPA_PLATFORM); empty values count as absent.
+bool HasGraphicalSession();
