@@ -9,11 +9,15 @@ namespace {
 // which needs an application object and so a display.
 QString Usage(const QString& program) {
     return QString(
-               "Usage: %1 [option]\n"
+               "Usage: %1 [FILE]\n"
+               "       %1 --render OUT.wav [--seconds S] [FILE]\n"
                "Palvos builds a periodic wave out of its first eight harmonics, draws two\n"
                "periods of it and plays it as an endless loop.\n"
                "\n"
-               "Options:\n"
+               "  FILE           a setting file (.palvos) to open at start\n"
+               "  --render OUT.wav [--seconds S] [FILE]\n"
+               "                 write S seconds (default 5) of the sound of FILE, or of\n"
+               "                 the start setting, as a WAV file, without any window\n"
                "  -h, --help     show this help and exit\n"
                "  --version      show the program's version and exit\n")
         .arg(program);
@@ -32,6 +36,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical) {
     parser.addOption(version);
 
     CommandLine line;
+    // The render reads its own arguments: "--seconds" and the file belong to it.
+    if (arguments.size() >= 2 && arguments.at(1) == QLatin1String("--render")) {
+        line.action = CommandLine::Action::Render;
+        line.renderArguments = arguments.mid(2);
+        return line;
+    }
     if (!parser.parse(arguments)) {
         line.action = CommandLine::Action::Fail;
         line.exitStatus = 2;
@@ -43,12 +53,12 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical) {
     } else if (parser.isSet(version)) {
         line.action = CommandLine::Action::Print;
         line.output = QStringLiteral("Palvos " PALVOS_VERSION "\n");
-    } else if (!parser.positionalArguments().isEmpty()) {
+    } else if (parser.positionalArguments().size() > 1) {
         line.action = CommandLine::Action::Fail;
         line.exitStatus = 2;
         line.output =
             QString("%1: unexpected argument '%2'\nTry '%1 --help' for more information.\n")
-                .arg(program, parser.positionalArguments().first());
+                .arg(program, parser.positionalArguments().at(1));
     } else if (!graphical) {
         line.action = CommandLine::Action::Fail;
         line.exitStatus = 1;
@@ -56,6 +66,8 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical) {
                           "%1: needs a graphical session (no DISPLAY or WAYLAND_DISPLAY is set); "
                           "start it from the desktop or set QT_QPA_PLATFORM\n")
                           .arg(program);
+    } else if (!parser.positionalArguments().isEmpty()) {
+        line.file = parser.positionalArguments().first();
     }
     return line;
 }

@@ -7,13 +7,16 @@
 // display is touched, so that --help, --version and mistakes work anywhere.
 struct CommandLine final {
     enum class Action {
-        Run,    // open the window
-        Print,  // print `output` on standard output and exit with `exitStatus`
-        Fail,   // print `output` on standard error and exit with `exitStatus`
+        Run,     // open the window, with the setting in `file` if one is named
+        Render,  // write the sound of a setting without any window: `renderArguments`
+        Print,   // print `output` on standard output and exit with `exitStatus`
+        Fail,    // print `output` on standard error and exit with `exitStatus`
     };
     Action action = Action::Run;
-    int exitStatus = 0;  // 0 help or version, 1 no graphical session, 2 bad option
-    QString output;      // ends with a newline when not empty
+    int exitStatus = 0;           // 0 help or version, 1 no graphical session, 2 bad option
+    QString output;               // ends with a newline when not empty
+    QString file;                 // Run: the setting file to open at start; empty for none
+    QStringList renderArguments;  // Render: what follows "--render", checked by the render
 };
 
 // Reads `arguments` (the program's name first, as in argv). `graphical` says

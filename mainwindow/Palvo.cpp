@@ -1,16 +1,41 @@
 #include <QIcon>
+#include <QTimer>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
 #include "Application.h"
 #include "CommandLine.h"
 #include "PulseSoundService.h"
 #include "QuitSignals.h"
+#include "Render.h"
+#include "TeachingMenu.h"
 #include "U_Palvo.h"
+
+namespace {
+
+int Render(const QStringList& arguments) {
+    std::vector<std::string> words;
+    for (const QString& a : arguments) words.push_back(a.toLocal8Bit().toStdString());
+    return RunRender(words, std::cerr);
+}
+
+// Task bars group the window with the launcher entry of this name and icon.
+void ShowIdentity() {
+    QGuiApplication::setDesktopFileName("palvos");
+    QIcon icon;
+    for (const char* size : {"32", "64", "256"}) icon.addFile(QString(":/palvos-%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = ParseCommandLine(arguments, HasGraphicalSession());
+    if (line.action == CommandLine::Action::Render) return Render(line.renderArguments);
     if (line.action != CommandLine::Action::Run) {
         std::FILE* stream = line.action == CommandLine::Action::Print ? stdout : stderr;
         std::fputs(line.output.toLocal8Bit().constData(), stream);
@@ -18,17 +43,20 @@ int main(int argc, char** argv) {
     }
 
     TApplication application(argc, argv);
+    ShowIdentity();
     PulseSoundService sound;
     const SoundServiceInUse inUse(sound);
-    // Task bars group the window with the launcher entry of this name.
-    QGuiApplication::setDesktopFileName("palvos");
-    QIcon icon;
-    for (const char* size : {"32", "64", "256"}) icon.addFile(QString(":/palvos-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
     Palvos = new TPalvos;
     Palvos->setAttribute(Qt::WA_DeleteOnClose);
     TQuitSignals quitSignals;
     QObject::connect(&quitSignals, &TQuitSignals::requested, Palvos, &QWidget::close);
     Palvos->show();
+    // Once the window is up, so that a bad file's message has it as parent;
+    // the start setting stays then.
+    if (!line.file.isEmpty()) {
+        QTimer::singleShot(0, Palvos, [path = line.file] {
+            Palvos->findChild<TTeachingMenu*>()->OpenSetting(path);
+        });
+    }
     return application.exec();
 }

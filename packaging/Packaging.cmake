@@ -1,5 +1,6 @@
 # What `cmake --install` puts in place, and the Debian package CPack makes of it:
-# the program, its launcher entry, icon, AppStream metainfo and manual page,
+# the program, its launcher entry, icon, AppStream metainfo, manual page and
+# the type of its setting files,
 # and the copyright and changelog files Debian expects, under the usual
 # prefix folders.
 include(GNUInstallDirs)
@@ -25,6 +26,9 @@ if(TARGET Palvo)
             DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/example.palvos.palvos.metainfo.xml"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+    # The setting files' type, so that file managers open them with the program.
+    install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos-mime.xml"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages" RENAME palvos.xml)
     install(FILES "${compressed}/Palvo.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" "${compressed}/changelog.gz"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/palvos")

@@ -49,8 +49,17 @@ void TestCommandLine::parse_data() {
         << QStringList{"Palvo", "--help", "--nope"} << true << A::Fail << 2 << "'nope'";
     QTest::newRow("error names the help")
         << QStringList{"Palvo", "--nope"} << true << A::Fail << 2 << "Try 'Palvo --help'";
-    QTest::newRow("stray argument")
-        << QStringList{"Palvo", "file.txt"} << true << A::Fail << 2 << "'file.txt'";
+    QTest::newRow("a setting file")
+        << QStringList{"Palvo", "a.palvos"} << true << A::Run << 0 << "";
+    QTest::newRow("a second file")
+        << QStringList{"Palvo", "a.palvos", "b.palvos"} << true << A::Fail << 2 << "'b.palvos'";
+    QTest::newRow("a file needs a display too")
+        << QStringList{"Palvo", "a.palvos"} << false << A::Fail << 1 << "graphical session";
+    QTest::newRow("render needs no display")
+        << QStringList{"Palvo", "--render", "out.wav"} << false << A::Render << 0 << "";
+    QTest::newRow("render after another option")
+        << QStringList{"Palvo", "a.palvos", "--render", "out.wav"} << true << A::Fail << 2
+        << "'render'";
     QTest::newRow("no graphical session")
         << QStringList{"Palvo"} << false << A::Fail << 1 << "needs a graphical session";
 }
@@ -66,8 +75,12 @@ void TestCommandLine::parse() {
     QCOMPARE(line.action, action);
     QCOMPARE(line.exitStatus, status);
     QVERIFY2(line.output.contains(text), qPrintable(line.output));
-    if (action == CommandLine::Action::Run) {
+    if (action == CommandLine::Action::Run || action == CommandLine::Action::Render) {
         QVERIFY(line.output.isEmpty());
+        // The file to open, or the render's own arguments, pass on as given.
+        const QStringList rest = arguments.mid(action == CommandLine::Action::Render ? 2 : 1);
+        if (action == CommandLine::Action::Render) QCOMPARE(line.renderArguments, rest);
+        if (action == CommandLine::Action::Run) QCOMPARE(line.file, rest.value(0));
     } else {
         QVERIFY(line.output.endsWith('\n'));
         // One clear message, not a screenful, when something is wrong.
