@@ -68,15 +68,31 @@ constexpr LabelPlace LabelPlaces[] = {
 constexpr QRect OuterRect(215, 154, 611, 512);
 const QColor Silver(192, 192, 192);
 
+// Silver faces with black text and a white edit field, whatever the desktop's
+// colour scheme: a dark scheme's light text would not read on silver. Only the
+// selection colours stay the desktop's.
+QPalette SilverPalette(const QPalette& desktop) {
+    const QPalette silver(Silver);
+    QPalette palette = desktop;
+    constexpr QPalette::ColorRole Roles[] = {
+        QPalette::WindowText,    QPalette::Button,         QPalette::Light,
+        QPalette::Midlight,      QPalette::Dark,           QPalette::Mid,
+        QPalette::Text,          QPalette::BrightText,     QPalette::ButtonText,
+        QPalette::Base,          QPalette::Window,         QPalette::Shadow,
+        QPalette::AlternateBase, QPalette::PlaceholderText};
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const QPalette::ColorRole role : Roles)
+            palette.setBrush(group, role, silver.brush(group, role));
+    return palette;
+}
+
 }  // namespace
 
 TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     setObjectName("Palvos");
     setWindowTitle("Palvos");
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Silver);
-    palette.setColor(QPalette::Button, Silver);
-    setPalette(palette);
+    setPalette(SilverPalette(palette()));
     setAutoFillBackground(true);
     QFont font;
     font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "Arial"});
@@ -92,7 +108,8 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     BuildSliders();
     cbEntendre = new TCheckBox("Entendre", Panel1);
     cbEntendre->setObjectName("cbEntendre");
-    cbEntendre->setGeometry(8, 4, 73, 17);
+    // At least as wide as its caption needs, so no font or style clips it.
+    cbEntendre->setGeometry(8, 4, std::max(73, cbEntendre->sizeHint().width()), 17);
     connect(cbEntendre, &TCheckBox::Click, this, &TPalvos::cbEntendreClick);
 
     BuildMemoryRows();
@@ -118,6 +135,8 @@ void TPalvos::BuildPanel() {
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
+    // Its own silver background: the axes the window draws behind it stay hidden.
+    Panel1->setAutoFillBackground(true);
     PlacePanel();
     for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, l.caption);
     // Right-justified against the frequency box: a font wider than the

@@ -99,7 +99,12 @@ private slots:
         QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
         QCOMPARE(window->frameGeometry(), QRect(215, 154, 611, 512));  // no frame offscreen
         QCOMPARE(window->cbEntendre->text(), QString("Entendre"));
-        QCOMPARE(window->cbEntendre->geometry(), QRect(8, 4, 73, 17));
+        // At least the form's 73 wide, wider if its caption needs it.
+        const QRect entendre = window->cbEntendre->geometry();
+        QCOMPARE(entendre.topLeft(), QPoint(8, 4));
+        QCOMPARE(entendre.height(), 17);
+        QVERIFY(entendre.width() >= 73);
+        QVERIFY(entendre.width() >= window->cbEntendre->sizeHint().width());
         QCOMPARE(window->Freq->geometry(), QRect(144, 2, 57, 22));
         QCOMPARE(window->Freq->MinValue(), 20);
         QCOMPARE(window->Freq->MaxValue(), 20000);
@@ -136,7 +141,9 @@ private slots:
         QFETCH(QSize, client);
         window->resize(client);
         QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, 0, 207, client.height()));
-        QVERIFY(w.paints->count >= 1);  // a resize repaints
+        // A resize repaints the drawing area; where the opaque panel covers the
+        // whole window there is none left to paint.
+        if (client.width() > 207) QVERIFY(w.paints->count >= 1);
     }
 
     void sliderMoveWhileSilentRedrawsOnly() {

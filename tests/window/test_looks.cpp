@@ -1,0 +1,154 @@
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+#include "BlocBtn.h"
+#include "CheckBox.h"
+#include "TrackBar.h"
+#include "U_Palvo.h"
+#include "WindowUnderTest.h"
+
+// What the window looks like, read from its pixels. Offscreen the window
+// renders itself; on an X server (PALVOS_LOOKS_SCREEN=1) the pixels come from
+// the screen, as the user sees them, with whatever frame a window manager adds.
+class TestLooks final : public QObject {
+    Q_OBJECT
+
+    WindowUnderTest w;
+    TPalvos*& window = w.window;
+    QPalette desktop_;
+
+    static bool OnScreen() { return qEnvironmentVariableIntValue("PALVOS_LOOKS_SCREEN") == 1; }
+
+    // The client area, one image pixel per logical pixel.
+    QImage Shot() const {
+        QCoreApplication::processEvents();
+        QTest::qWait(OnScreen() ? 300 : 0);
+        QPixmap pixmap;
+        if (OnScreen()) {
+            const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+            pixmap = window->screen()->grabWindow(0, origin.x(), origin.y(), window->width(),
+                                                  window->height());
+        } else {
+            pixmap = window->grab();
+        }
+        return pixmap.toImage()
+            .scaled(window->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The part of the shot covered by a child of the window.
+    static QImage Part(const QImage& shot, const QWidget* child, QRect inChild = {}) {
+        if (inChild.isNull()) inChild = child->rect();
+        return shot.copy(inChild.translated(child->mapTo(child->window(), QPoint(0, 0))));
+    }
+
+    static int Count(const QImage& image, const std::function<bool(QColor)>& test) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += test(image.pixelColor(x, y));
+        return n;
+    }
+
+    static int Darkest(const QImage& image) {
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+        return darkest;
+    }
+
+    static bool IsRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
+    static bool IsSilver(QColor c) { return c == QColor(192, 192, 192); }
+
+    // A dark desktop colour scheme: light text on dark grey.
+    static QPalette DarkPalette() {
+        QPalette dark(QColor(53, 53, 53), QColor(40, 40, 40));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(25, 25, 25));
+        return dark;
+    }
+
+    void OpenWith(const QPalette& palette) {
+        QApplication::setPalette(palette);
+        QVERIFY(w.Open());
+    }
+
+private slots:
+    void initTestCase() { desktop_ = QApplication::palette(); }
+    void cleanup() {
+        if (window != nullptr) w.Close();
+        QApplication::setPalette(desktop_);
+    }
+
+    void panelHidesTheAxes_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("as opened") << QSize();
+        QTest::newRow("wide") << QSize(900, 400);
+        QTest::newRow("tall") << QSize(500, 700);
+        QTest::newRow("drawing area one pixel") << QSize(208, 300);
+    }
+    void panelHidesTheAxes() {
+        QFETCH(QSize, client);
+        OpenWith(desktop_);
+        if (client.isValid()) window->resize(client);
+        const QImage shot = Shot();
+        const QImage panel = Part(shot, window->Panel1);
+        QCOMPARE(Count(panel, IsRed), 0);
+        // The axes are there, left of the panel.
+        QVERIFY(Count(shot.copy(0, 0, window->Panel1->x(), shot.height()), IsRed) > 0);
+    }
+
+    void textIsDarkOnSilver_data() {
+        QTest::addColumn<bool>("darkDesktop");
+        QTest::newRow("desktop palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+    void textIsDarkOnSilver() {
+        QFETCH(bool, darkDesktop);
+        OpenWith(darkDesktop ? DarkPalette() : desktop_);
+        const QImage shot = Shot();
+        const QList<QLabel*> labels = window->Panel1->findChildren<QLabel*>();
+        QVERIFY(labels.size() >= 20);
+        for (const QLabel* label : labels) {
+            const QImage part = Part(shot, label);
+            QVERIFY2(Darkest(part) < 80, qPrintable(label->text()));
+            QVERIFY2(Count(part, IsSilver) > part.width() * part.height() / 2,
+                     qPrintable(label->text()));
+        }
+        // The caption of the listen box, beside its indicator.
+        QStyleOptionButton option;
+        option.initFrom(window->cbEntendre);
+        const QRect caption = window->cbEntendre->style()->subElementRect(
+            QStyle::SE_CheckBoxContents, &option, window->cbEntendre);
+        const QImage entendre = Part(shot, window->cbEntendre, caption);
+        QVERIFY(Darkest(entendre) < 80);
+        QVERIFY(Count(entendre, IsSilver) > entendre.width() * entendre.height() / 2);
+        // Not clipped: its last column is background again.
+        const QImage lastColumn = entendre.copy(entendre.width() - 1, 0, 1, entendre.height());
+        QCOMPARE(Count(lastColumn, IsSilver), lastColumn.height());
+    }
+
+    void memorisedButtonStandsOut_data() { textIsDarkOnSilver_data(); }
+    void memorisedButtonStandsOut() {
+        QFETCH(bool, darkDesktop);
+        OpenWith(darkDesktop ? DarkPalette() : desktop_);
+        QTest::mouseClick(window->bbSauve->Buttons(3), Qt::LeftButton);
+        QVERIFY(window->bbSauve->Buttons(3)->Down());
+        const QImage shot = Shot();
+        // A corner of the face, clear of the caption and the bevel.
+        const QRect corner(4, 4, 3, 3);
+        const int down =
+            Part(shot, window->bbSauve->Buttons(3), corner).pixelColor(1, 1).lightness();
+        const int up = Part(shot, window->bbSauve->Buttons(4), corner).pixelColor(1, 1).lightness();
+        QVERIFY2(up - down >= 30, qPrintable(QString("raised %1, down %2").arg(up).arg(down)));
+    }
+};
+
+QTEST_MAIN(TestLooks)
+#include "test_looks.moc"
