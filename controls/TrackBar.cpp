@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
@@ -156,6 +157,26 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
 
 void TTrackBar::wheelEvent(QWheelEvent* event) {
     event->ignore();
+}
+
+void TTrackBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // Styles fill the groove from the minimum's end to the thumb. Drawn as a
+    // slider running the other way, with the mirrored position, the thumb stays
+    // where it is and the fill goes from the thumb to the bottom.
+    option.upsideDown = !option.upsideDown;
+    option.sliderPosition = Min + Max - option.sliderPosition;
+    option.sliderValue = Min + Max - option.sliderValue;
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != QSlider::NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 QRect TTrackBar::ThumbRect() const {

@@ -17,6 +17,9 @@
 //   per move, repeating while held until the thumb reaches the pointer; one
 //   end-of-track notification on release;
 // - SetPosition: one notification if the clamped position differs.
+// The coloured part of the groove runs from the thumb down to the bottom, so
+// the bar reads as a level that is full at Min and empty at Max; the keyboard
+// focus shows as a frame in the highlight colour round the whole control.
 // The wheel does nothing. Set the position through SetPosition only: QSlider's
 // own setters do not notify. Used on the GUI thread only.
 class TTrackBar final : public QSlider {
@@ -50,6 +53,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     enum class Mouse { Idle, Dragging, Paging };

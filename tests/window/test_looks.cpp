@@ -79,6 +79,31 @@ class TestLooks final : public QObject {
         QVERIFY(w.Open());
     }
 
+    static bool IsColoured(QColor c) { return c.hsvSaturation() > 60 && c.value() > 60; }
+
+    // The coloured pixels down the middle of a slider's groove, thumb left out.
+    int ColouredInGroove(const QImage& shot, TTrackBar* bar) const {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = TTrackBar::Min;
+        option.maximum = TTrackBar::Max;
+        option.sliderPosition = bar->Position();
+        option.upsideDown = false;
+        option.tickPosition = bar->tickPosition();
+        const QRect groove =
+            bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, bar);
+        const QRect thumb =
+            bar->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, bar);
+        const QImage part = Part(shot, bar);
+        int n = 0;
+        for (int y = groove.top() + 1; y < groove.bottom(); ++y) {
+            if (y >= thumb.top() && y <= thumb.bottom()) continue;
+            n += IsColoured(part.pixelColor(groove.center().x(), y));
+        }
+        return n;
+    }
+
 private slots:
     void initTestCase() { desktop_ = QApplication::palette(); }
     void cleanup() {
@@ -147,6 +172,33 @@ private slots:
             Part(shot, window->bbSauve->Buttons(3), corner).pixelColor(1, 1).lightness();
         const int up = Part(shot, window->bbSauve->Buttons(4), corner).pixelColor(1, 1).lightness();
         QVERIFY2(up - down >= 30, qPrintable(QString("raised %1, down %2").arg(up).arg(down)));
+    }
+
+    void slidersShowTheirLevel() {
+        OpenWith(desktop_);
+        window->Panel1->setFocus();  // no slider has the focus frame
+        window->Sin[3]->SetPosition(50);
+        const QImage shot = Shot();
+        // Sin1 at 2.0, Cos1 silent, Sin3 at 1.0: coloured below the thumb only.
+        const int full = ColouredInGroove(shot, window->Sin[1]);
+        QVERIFY2(full > 100, qPrintable(QString("%1 coloured").arg(full)));
+        QCOMPARE(ColouredInGroove(shot, window->Cos[1]), 0);
+        const int half = ColouredInGroove(shot, window->Sin[3]);
+        QVERIFY2(std::abs(half - full / 2) < 15, qPrintable(QString("%1 coloured").arg(half)));
+    }
+
+    void focusedSliderIsFramed() {
+        OpenWith(desktop_);
+        window->Cos[3]->setFocus(Qt::TabFocusReason);
+        QVERIFY(window->Cos[3]->hasFocus());
+        const QImage shot = Shot();
+        const QImage focused = Part(shot, window->Cos[3]);
+        const QImage other = Part(shot, window->Cos[4]);  // same position, no focus
+        int differing = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                differing += focused.pixel(x, y) != other.pixel(x, y);
+        QVERIFY2(differing > 150, qPrintable(QString("%1 pixels differ").arg(differing)));
     }
 };
 
