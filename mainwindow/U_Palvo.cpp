@@ -123,6 +123,8 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     connect(Freq, &TSpinEdit::Change, this, &TPalvos::FreqChange);
 
     SetTabOrder();
+    frameWatch_.setSingleShot(true);
+    frameWatch_.setInterval(FrameSettleMs);
     FormCreate();
 }
 
@@ -282,6 +284,7 @@ void TPalvos::PlacePanel() {
 void TPalvos::resizeEvent(QResizeEvent*) {
     PlacePanel();
     FormResize();
+    FitFrame();
 }
 
 void TPalvos::closeEvent(QCloseEvent* event) {
@@ -292,11 +295,32 @@ void TPalvos::closeEvent(QCloseEvent* event) {
 
 void TPalvos::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (framed_) return;
-    framed_ = true;
+    if (frameFitted_) return;
+    frameFitted_ = true;
+    // A window manager adds its frame some time after the window is shown, and
+    // may change it once more (a title bar, then borders): the outer rectangle
+    // is fitted again whenever the frame changes, until it has settled.
+    frameWatch_.start();
+    FitFrame();
+}
+
+void TPalvos::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FitFrame();
+}
+
+void TPalvos::FitFrame() {
+    if (!frameWatch_.isActive()) return;
     const QRect frame = frameGeometry();
-    const QSize extra = frame.size() - size();
-    if (!extra.isEmpty()) resize(OuterRect.size() - extra);
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    // Only a new frame is fitted: a resize or move of the window itself stays.
+    if (margins == fittedMargins_) return;
+    fittedMargins_ = margins;
+    // move() places the frame's corner; resize() the client area inside it.
+    resize(OuterRect.size().shrunkBy(margins));
+    move(OuterRect.topLeft());
 }
 
 void TPalvos::bbSauveClick(QObject* sender) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -53,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void BuildPanel();
@@ -62,7 +64,14 @@ private:
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 
-    bool framed_ = false;  // outer size applied once the window system's frame is known
+    // Keeps the outer rectangle (frame included) at its design place and size
+    // while the window manager's frame settles after the first show.
+    void FitFrame();
+
+    static constexpr int FrameSettleMs = 3000;  // how long after the first show
+    QTimer frameWatch_;
+    bool frameFitted_ = false;                // the first show has started the watch
+    QMargins fittedMargins_{-1, -1, -1, -1};  // the frame last fitted, in pixels
 };
 
 // The main window of the running program.

@@ -189,6 +189,8 @@ private slots:
 
     void focusedSliderIsFramed() {
         OpenWith(desktop_);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
         window->Cos[3]->setFocus(Qt::TabFocusReason);
         QVERIFY(window->Cos[3]->hasFocus());
         const QImage shot = Shot();
@@ -199,6 +201,38 @@ private slots:
             for (int x = 0; x < focused.width(); ++x)
                 differing += focused.pixel(x, y) != other.pixel(x, y);
         QVERIFY2(differing > 150, qPrintable(QString("%1 pixels differ").arg(differing)));
+    }
+
+    void outerRectangleAsDesigned() {
+        // On the screen, the frame the test runner asked the window manager
+        // for ("none" without one); offscreen, the platform's own thin frame.
+        const QString frame = qEnvironmentVariable("PALVOS_LOOKS_FRAME");
+        OpenWith(desktop_);
+        const QRect outer(215, 154, 611, 512);
+        QTRY_COMPARE_WITH_TIMEOUT(window->frameGeometry(), outer, 5000);
+        QTest::qWait(OnScreen() ? 500 : 0);  // still there once the frame has settled
+        QCOMPARE(window->frameGeometry(), outer);
+        const QRect client = window->geometry();
+        const int top = client.top() - outer.top();
+        const int side = client.left() - outer.left();
+        if (frame == "none") QCOMPARE(client, outer);
+        if (frame == "title") QVERIFY(top > side && side == 0);
+        if (frame == "border") QVERIFY(top == side && side > 0);
+        if (frame == "both") QVERIFY(top > side && side > 0);
+        QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, 0, 207, client.height()));
+        if (!OnScreen()) return;
+        // On the screen: the frame starts at the corner, the bare root window
+        // (black) just outside it.
+        const QImage screen = window->screen()->grabWindow(0).toImage();
+        const auto black = [&](int x, int y) { return screen.pixelColor(x, y) == Qt::black; };
+        QVERIFY(black(outer.left() - 1, outer.top() + 100));
+        QVERIFY(black(outer.left() + 100, outer.top() - 1));
+        QVERIFY(black(outer.right() + 1, outer.top() + 100));
+        QVERIFY(black(outer.left() + 100, outer.bottom() + 1));
+        QVERIFY(!black(outer.left(), outer.top() + 100));
+        QVERIFY(!black(outer.left() + 100, outer.top()));
+        QVERIFY(!black(outer.right(), outer.top() + 100));
+        QVERIFY(!black(outer.left() + 100, outer.bottom()));
     }
 };
 
