@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <algorithm>
 
@@ -120,6 +121,10 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     Freq->SetMinValue(20);
     Freq->SetMaxValue(20000);
     Freq->SetValue(440);
+    const QLocale french(QLocale::French);
+    Freq->setToolTip(
+        QString("Fréquence fondamentale en Hz, %1 à %2")
+            .arg(french.toString(Freq->MinValue()), french.toString(Freq->MaxValue())));
     connect(Freq, &TSpinEdit::Change, this, &TPalvos::FreqChange);
 
     SetTabOrder();
@@ -168,7 +173,10 @@ void TPalvos::BuildSliders() {
         const int n = isSin ? s.tag : s.tag - HarmonicCount;
         const QString kind = isSin ? "Sin" : "Cos";
         const QString multiple = n == 1 ? QString("F") : QString("%1 x F").arg(n);
-        bar->setAccessibleName(QString("Amplitude %1(%2)").arg(kind, multiple));
+        const QString component = QString("%1(%2)").arg(kind, multiple);
+        bar->SetLevel(component, SliderToAmplitude(TTrackBar::Min),
+                      SliderToAmplitude(TTrackBar::Max));
+        bar->setAccessibleName("Amplitude " + component);
         bar->setAccessibleDescription(
             QString("Amplitude of the %1 component of harmonic %2, 0 to 2; top is 2")
                 .arg(isSin ? "sine" : "cosine")

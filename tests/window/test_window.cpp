@@ -1,4 +1,6 @@
+#include <QAccessible>
 #include <QLabel>
+#include <QToolTip>
 #include <QtTest>
 
 #include "CheckBox.h"
@@ -108,6 +110,9 @@ private slots:
         QCOMPARE(window->Freq->geometry(), QRect(144, 2, 57, 22));
         QCOMPARE(window->Freq->MinValue(), 20);
         QCOMPARE(window->Freq->MaxValue(), 20000);
+        // French digit grouping: a narrow no-break space.
+        QCOMPARE(window->Freq->toolTip(),
+                 QString("Fréquence fondamentale en Hz, 20 à 20\u202F000"));
         const QLabel* freqLabel = window->findChild<QLabel*>("Label20");
         QCOMPARE(freqLabel->text(), QString("Freq."));
         QCOMPARE(freqLabel->geometry().right() + 1, 110 + 24);  // right-justified
@@ -183,6 +188,66 @@ private slots:
         // The move, then the end-of-track notification at the same position.
         QCOMPARE(sound.calls, QStringList({"rewrite", "rewrite"}));
         QVERIFY(WaveRepainted());
+    }
+
+    void sliderTellsItsAmplitude_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");  // 0: moved by code to `position`
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<double>("amplitude");
+        QTest::newRow("Sin3, arrow down")
+            << "Sin3" << int(Qt::Key_Down) << 71 << "Sin(3 x F) : 0,58" << 0.58;
+        QTest::newRow("Sin5, page down")
+            << "Sin5" << int(Qt::Key_PageDown) << 80 << "Sin(5 x F) : 0,40" << 0.4;
+        QTest::newRow("Sin1, end") << "Sin1" << int(Qt::Key_End) << 100 << "Sin(F) : 0,00" << 0.0;
+        QTest::newRow("Cos8, set to the top") << "Cos8" << 0 << 0 << "Cos(8 x F) : 2,00" << 2.0;
+        QTest::newRow("Cos2, set near the bottom")
+            << "Cos2" << 0 << 97 << "Cos(2 x F) : 0,06" << 0.06;
+    }
+    void sliderTellsItsAmplitude() {
+        QFETCH(QString, name);
+        QFETCH(int, key);
+        QFETCH(int, position);
+        QFETCH(QString, tip);
+        QFETCH(double, amplitude);
+        TTrackBar* bar = Slider(qPrintable(name));
+        QToolTip::hideText();
+        if (key != 0) {
+            bar->setFocus();
+            QTest::keyPress(bar, Qt::Key(key));
+            // Shown beside the thumb while it moves.
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), tip);
+            QTest::keyRelease(bar, Qt::Key(key));
+        } else {
+            bar->SetPosition(position);
+            QVERIFY(!QToolTip::isVisible());  // a move by code pops nothing up
+        }
+        QCOMPARE(bar->Position(), position);
+        QCOMPARE(bar->toolTip(), tip);  // shown while hovered
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(accessible && accessible->valueInterface());
+        QCOMPARE(accessible->role(), QAccessible::Slider);
+        QCOMPARE(accessible->valueInterface()->currentValue().toDouble(), amplitude);
+        QCOMPARE(accessible->valueInterface()->minimumValue().toDouble(), 0.0);
+        QCOMPARE(accessible->valueInterface()->maximumValue().toDouble(), 2.0);
+        QCOMPARE(accessible->text(QAccessible::Value), tip.section(" : ", 1));
+    }
+
+    void sliderTipFollowsADrag() {
+        TTrackBar* bar = Slider("Cos4");  // at 100, thumb at the bottom
+        const QPoint thumb(bar->width() / 2, bar->height() - 6);
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(bar, thumb - QPoint(0, 40));
+        QVERIFY(bar->Position() < 100);
+        const QString tip =
+            QString("Cos(4 x F) : %1")
+                .arg(QLocale(QLocale::French).toString((100 - bar->Position()) / 50.0, 'f', 2));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb - QPoint(0, 40));
+        QCOMPARE(bar->toolTip(), tip);
     }
 
     void frequencyChangeRedrawsNothing() {
