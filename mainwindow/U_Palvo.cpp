@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
+#include <QShortcut>
 #include <algorithm>
 
 #include "BlocBtn.h"
 #include "Canvas.h"
 #include "CheckBox.h"
 #include "MemorySlots.h"
+#include "Shortcuts.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "WaveBuffer.h"
@@ -217,6 +219,23 @@ void TPalvos::BuildMemoryRows() {
     bbRestore->SetAutosize(false);
     bbRestore->SetBtnDownMode(TBlocBtn::dmNone);
     connect(bbRestore, &TBlocBtn::OnClick, this, &TPalvos::bbRestoreClick);
+
+    // The keys click the buttons, so that they take the mouse's path: down
+    // modes, then the handlers. The speed buttons themselves take no focus.
+    for (int i = 0; i < MemoryCount; ++i) {
+        connect(new QShortcut(SaveShortcut(i), this), &QShortcut::activated, bbSauve->Buttons(i),
+                &TSpeedButton::click);
+        connect(new QShortcut(RestoreShortcut(i), this), &QShortcut::activated,
+                bbRestore->Buttons(i), &TSpeedButton::click);
+    }
+    ShowMemoryTips();
+}
+
+void TPalvos::ShowMemoryTips() {
+    for (int i = 0; i < MemoryCount; ++i) {
+        bbSauve->Buttons(i)->setToolTip(SaveTip(i, MemorySlots[i].Used));
+        bbRestore->Buttons(i)->setToolTip(RestoreTip(i, MemorySlots[i].Used));
+    }
 }
 
 void TPalvos::FormCreate() {
@@ -338,6 +357,7 @@ void TPalvos::bbSauveClick(QObject* sender) {
     const bool down = row->Buttons(i)->Down();
     TMemorySlot& slot = MemorySlots[i];
     slot.Used = down;
+    ShowMemoryTips();
     if (!down) return;  // released: the values stay, but are ignored
     for (int n = 1; n <= HarmonicCount; ++n) {
         slot.SinAmp[n - 1] = Amplitudes[n];

@@ -61,6 +61,8 @@ private:
     void PlacePanel();
     void BuildSliders();
     void BuildMemoryRows();
+    // The memory buttons' tooltips, after the memories' state.
+    void ShowMemoryTips();
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 

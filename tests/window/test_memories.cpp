@@ -10,17 +10,31 @@
 #include "U_Palvo.h"
 #include "WindowUnderTest.h"
 
-// The ten memories on the real window, worked by real clicks.
+// The ten memories on the real window, worked by real clicks, and all over
+// again by their keys: Ctrl+digit for a save button, Alt+digit for a restore
+// button.
 class TestMemories final : public QObject {
     Q_OBJECT
 
+public:
+    enum class By { Mouse, Keys };
+    explicit TestMemories(By by) : by_(by) {}
+
+private:
+    By by_;
     WindowUnderTest w;
     RecordingSound& sound = w.sound;
     TPalvos*& window = w.window;
     bool WaveRepainted() const { return w.WaveRepainted(); }
 
-    void Save(int i) { QTest::mouseClick(window->bbSauve->Buttons(i), Qt::LeftButton); }
-    void Restore(int i) { QTest::mouseClick(window->bbRestore->Buttons(i), Qt::LeftButton); }
+    void Press(TBlocBtn* row, int i, Qt::KeyboardModifier modifier) {
+        if (by_ == By::Mouse)
+            QTest::mouseClick(row->Buttons(i), Qt::LeftButton);
+        else
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + i), modifier);
+    }
+    void Save(int i) { Press(window->bbSauve, i, Qt::ControlModifier); }
+    void Restore(int i) { Press(window->bbRestore, i, Qt::AltModifier); }
 
     std::array<int, 17> SliderPositions() const {
         std::array<int, 17> p{};
@@ -32,7 +46,12 @@ class TestMemories final : public QObject {
     }
 
 private slots:
-    void init() { QVERIFY(w.Open()); }
+    void init() {
+        QVERIFY(w.Open());
+        // Keys go to the active window.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
     void cleanup() { w.Close(); }
 
     void rowsAsOnTheForm() {
@@ -49,7 +68,10 @@ private slots:
             QCOMPARE(row->BtnNumber(), 10);
             QCOMPARE(row->BtnDownMode(), r.mode);
             QVERIFY(!row->Autosize());
-            for (int i = 0; i < 10; ++i) QCOMPARE(row->Buttons(i)->text(), QString(QChar('0' + i)));
+            for (int i = 0; i < 10; ++i) {
+                QCOMPARE(row->Buttons(i)->text(), QString(QChar('0' + i)));
+                QCOMPARE(row->Buttons(i)->focusPolicy(), Qt::NoFocus);  // not in the tab order
+            }
             // Seven buttons 19 wide, then three 20 wide, filling 193 pixels.
             QCOMPARE(row->Buttons(6)->geometry(), QRect(114, 0, 19, 20));
             QCOMPARE(row->Buttons(7)->geometry(), QRect(133, 0, 20, 20));
@@ -60,6 +82,47 @@ private slots:
         QCOMPARE(window->findChild<QLabel*>("Label19")->text(), QString("Retrouve réglages :"));
         QCOMPARE(window->findChild<QLabel*>("Label19")->pos(), QPoint(8, 440));
         for (const TMemorySlot& slot : MemorySlots) QVERIFY(!slot.Used);
+    }
+
+    void eachPressIsOneClickOfItsButton_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("memory");
+        for (int i : {0, 3, 9}) {
+            QTest::addRow("save %d", i) << true << i;
+            QTest::addRow("restore %d", i) << false << i;
+        }
+    }
+    void eachPressIsOneClickOfItsButton() {
+        QFETCH(bool, save);
+        QFETCH(int, memory);
+        TBlocBtn* row = save ? window->bbSauve : window->bbRestore;
+        QSignalSpy clicks(row, &TBlocBtn::OnClick);
+        QSignalSpy buttonClicks(row->Buttons(memory), &TSpeedButton::OnClick);
+        if (save)
+            Save(memory);
+        else
+            Restore(memory);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(buttonClicks.count(), 1);
+        QCOMPARE(row->BtnIndex(), memory);
+        QCOMPARE(row->Buttons(memory)->Down(), save);  // the save row's buttons stay down
+    }
+
+    void tooltipsTellWhatAButtonDoes() {
+        QCOMPARE(window->bbSauve->Buttons(3)->toolTip(),
+                 QString("Mémorise le réglage dans la mémoire 3 (Ctrl+3)"));
+        QCOMPARE(window->bbRestore->Buttons(3)->toolTip(),
+                 QString("Retrouve le réglage de la mémoire 3 (vide pour l'instant) (Alt+3)"));
+        Save(3);
+        QCOMPARE(window->bbSauve->Buttons(3)->toolTip(),
+                 QString("La mémoire 3 est pleine ; un clic la vide (Ctrl+3)"));
+        QCOMPARE(window->bbRestore->Buttons(3)->toolTip(),
+                 QString("Retrouve le réglage de la mémoire 3 (Alt+3)"));
+        QCOMPARE(window->bbSauve->Buttons(4)->toolTip(),
+                 QString("Mémorise le réglage dans la mémoire 4 (Ctrl+4)"));
+        Save(3);
+        QCOMPARE(window->bbSauve->Buttons(3)->toolTip(),
+                 QString("Mémorise le réglage dans la mémoire 3 (Ctrl+3)"));
     }
 
     void restoringAnEmptySlotChangesNothing() {
@@ -197,5 +260,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemories)
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    TestMemories byMouse(TestMemories::By::Mouse);
+    TestMemories byKeys(TestMemories::By::Keys);
+    const int mouseFailures = QTest::qExec(&byMouse, argc, argv);
+    return mouseFailures + QTest::qExec(&byKeys, argc, argv);
+}
 #include "test_memories.moc"
