@@ -1,12 +1,56 @@
 #include "SpeedButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
 
+namespace {
+
+class SpeedButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit SpeedButtonAccessible(TSpeedButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const TSpeedButton* button = Button();
+        s.checkable = button->GroupIndex() != 0;
+        s.checked = button->Down();
+        s.pressed = button->isDown();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) return Button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            Button()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    TSpeedButton* Button() const { return static_cast<TSpeedButton*>(widget()); }
+};
+
+QAccessibleInterface* CreateSpeedButtonAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("TSpeedButton") || !object->isWidgetType()) return nullptr;
+    return new SpeedButtonAccessible(static_cast<TSpeedButton*>(object));
+}
+
+}  // namespace
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
+    static const bool accessible = (QAccessible::installFactory(CreateSpeedButtonAccessible), true);
+    Q_UNUSED(accessible);
     // A speed button takes no keyboard focus and is never checkable: its Down
     // state is its own, below.
     setFocusPolicy(Qt::NoFocus);
@@ -28,7 +72,7 @@ void TSpeedButton::SetDown(bool value) {
     if (value == FDown) return;
     if (FDown && !FAllowAllUp) return;
     FDown = value;
-    update();
+    DownChanged();
     if (value) UpdateExclusive();
 }
 
@@ -55,9 +99,17 @@ void TSpeedButton::ButtonPressed(int group, const TSpeedButton* button) {
     if (group != FGroupIndex || button == this) return;
     if (button->FDown && FDown) {
         FDown = false;  // released by the group: no click, no further notice
-        update();
+        DownChanged();
     }
     FAllowAllUp = button->FAllowAllUp;
+}
+
+void TSpeedButton::DownChanged() {
+    update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TSpeedButton::HandleClick() {

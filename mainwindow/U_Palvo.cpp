@@ -1,5 +1,7 @@
 #include "U_Palvo.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -92,7 +94,23 @@ QPalette SilverPalette(const QPalette& desktop) {
 
 }  // namespace
 
+namespace {
+
+// Screen readers see the window as a window, and Panel1 as a pane of controls.
+QAccessibleInterface* CreateWindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TPalvos"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1String("QFrame") && object->objectName() == "Panel1" &&
+        qobject_cast<TPalvos*>(object->parent()) != nullptr)
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+    return nullptr;
+}
+
+}  // namespace
+
 TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = (QAccessible::installFactory(CreateWindowAccessible), true);
+    Q_UNUSED(accessible);
     setObjectName("Palvos");
     setWindowTitle("Palvos");
     setPalette(SilverPalette(palette()));
@@ -124,9 +142,12 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     Freq->SetMaxValue(20000);
     Freq->SetValue(440);
     const QLocale french(QLocale::French);
-    Freq->setToolTip(
-        QString("Fréquence fondamentale en Hz, %1 à %2")
-            .arg(french.toString(Freq->MinValue()), french.toString(Freq->MaxValue())));
+    const QString range =
+        QString("en Hz, %1 à %2")
+            .arg(french.toString(Freq->MinValue()), french.toString(Freq->MaxValue()));
+    Freq->setToolTip("Fréquence fondamentale " + range);
+    Freq->SetAccessibleText("Fréquence", "Fréquence fondamentale " + range);
+    findChild<QLabel*>("Label20")->setBuddy(Freq);
     connect(Freq, &TSpinEdit::Change, this, &TPalvos::FreqChange);
 
     SetTabOrder();
@@ -146,6 +167,7 @@ void TPalvos::BuildPanel() {
     Panel1->setLineWidth(1);
     // Its own silver background: the axes the window draws behind it stay hidden.
     Panel1->setAutoFillBackground(true);
+    Panel1->setAccessibleName("Réglages");
     PlacePanel();
     for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, l.caption);
     // Right-justified against the frequency box: a font wider than the
@@ -223,6 +245,8 @@ void TPalvos::BuildMemoryRows() {
     // The keys click the buttons, so that they take the mouse's path: down
     // modes, then the handlers. The speed buttons themselves take no focus.
     for (int i = 0; i < MemoryCount; ++i) {
+        bbSauve->Buttons(i)->setAccessibleName(QString("Mémorise %1").arg(i));
+        bbRestore->Buttons(i)->setAccessibleName(QString("Retrouve %1").arg(i));
         connect(new QShortcut(SaveShortcut(i), this), &QShortcut::activated, bbSauve->Buttons(i),
                 &TSpeedButton::click);
         connect(new QShortcut(RestoreShortcut(i), this), &QShortcut::activated,

@@ -1,9 +1,12 @@
 #include <QAccessible>
 #include <QLabel>
+#include <QToolButton>
 #include <QToolTip>
 #include <QtTest>
 
+#include "BlocBtn.h"
 #include "CheckBox.h"
+#include "MemorySlots.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -248,6 +251,57 @@ private slots:
         QCOMPARE(QToolTip::text(), tip);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb - QPoint(0, 40));
         QCOMPARE(bar->toolTip(), tip);
+    }
+
+    void screenReadersSeeNamesRolesAndStates() {
+        const auto of = [](QObject* object) {
+            return QAccessible::queryAccessibleInterface(object);
+        };
+        const struct {
+            QObject* object;
+            QAccessible::Role role;
+            const char* name;
+        } named[] = {
+            {window, QAccessible::Window, "Palvos"},
+            {window->Panel1, QAccessible::Pane, "Réglages"},
+            {window->Freq->focusProxy(), QAccessible::EditableText, "Fréquence"},
+            {window->bbSauve->Buttons(3), QAccessible::Button, "Mémorise 3"},
+            {window->bbRestore->Buttons(3), QAccessible::Button, "Retrouve 3"},
+            {window->bbSauve->Buttons(0), QAccessible::Button, "Mémorise 0"},
+            {window->bbRestore->Buttons(9), QAccessible::Button, "Retrouve 9"},
+        };
+        for (const auto& n : named) {
+            QVERIFY(of(n.object));
+            QCOMPARE(of(n.object)->role(), n.role);
+            QCOMPARE(of(n.object)->text(QAccessible::Name), QString(n.name));
+        }
+        // The frequency box: named, described with its unit, labelled by "Freq.".
+        QAccessibleInterface* freq = of(window->Freq);
+        QCOMPARE(freq->text(QAccessible::Name), QString("Fréquence"));
+        QVERIFY(freq->text(QAccessible::Description).contains("en Hz, 20 à 20"));
+        QStringList labels;
+        for (const auto& relation : freq->relations(QAccessible::Label))
+            labels << relation.first->text(QAccessible::Name);
+        QCOMPARE(labels, QStringList("Freq."));
+        QStringList arrows;
+        for (QToolButton* arrow : window->Freq->findChildren<QToolButton*>())
+            arrows << of(arrow)->text(QAccessible::Name);
+        arrows.sort();
+        QCOMPARE(arrows, QStringList({"Moins", "Plus"}));
+
+        // A save button is checkable and checked while down; a restore button is not checkable.
+        QAccessibleInterface* save = of(window->bbSauve->Buttons(3));
+        QAccessibleInterface* restore = of(window->bbRestore->Buttons(3));
+        QVERIFY(save->state().checkable && !save->state().checked);
+        QVERIFY(!restore->state().checkable);
+        // The press action is a click: the memory fills.
+        QVERIFY(save->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(MemorySlots[3].Used);
+        QVERIFY(save->state().checked);
+        QTest::mouseClick(window->bbSauve->Buttons(3), Qt::LeftButton);
+        QVERIFY(!save->state().checked);
     }
 
     void frequencyChangeRedrawsNothing() {
