@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -158,7 +159,23 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     option.state &= ~QStyle::State_HasFocus;
 
     QStyle* s = style();
-    s->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    // The bevel goes through an image first, so that the caption can be
+    // black or white after the face the style really drew: some styles keep
+    // their own face colours and ignore the palette's button colour.
+    const qreal ratio = devicePixelRatioF();
+    QImage face((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    {
+        QPainter facePainter(&face);
+        s->drawControl(QStyle::CE_PushButtonBevel, &option, &facePainter, this);
+    }
+    painter.drawImage(QPoint(0, 0), face);
+    const QColor faceColour = face.pixelColor(face.width() / 2, face.height() / 2);
+    if (isEnabled() && faceColour.alpha() == 255) {
+        option.palette.setColor(QPalette::ButtonText,
+                                faceColour.lightness() < 128 ? Qt::white : Qt::black);
+    }
 
     // The caption, centred. It is drawn literally (no mnemonic), so that a
     // caption such as "&" shows as itself.

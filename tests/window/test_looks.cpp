@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -10,6 +12,19 @@
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "WindowUnderTest.h"
+
+// A style that paints button faces in its own dark grey, whatever the palette says.
+class DarkFaceStyle final : public QProxyStyle {
+public:
+    DarkFaceStyle() : QProxyStyle("Fusion") {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_PushButtonBevel)
+            painter->fillRect(option->rect, QColor(50, 50, 50));
+        else
+            QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
 
 // What the window looks like, read from its pixels. Offscreen the window
 // renders itself; on an X server (PALVOS_LOOKS_SCREEN=1) the pixels come from
@@ -201,6 +216,22 @@ private slots:
             for (int x = 0; x < focused.width(); ++x)
                 differing += focused.pixel(x, y) != other.pixel(x, y);
         QVERIFY2(differing > 150, qPrintable(QString("%1 pixels differ").arg(differing)));
+    }
+
+    void buttonCaptionReadsOnTheStylesFace() {
+        // Black on a light face, white on a dark one the style chose itself.
+        OpenWith(desktop_);
+        DarkFaceStyle dark;
+        TSpeedButton* onDark = window->bbRestore->Buttons(8);
+        onDark->setStyle(&dark);
+        const QImage shot = Shot();
+        const auto light = [](QColor c) { return c.lightness() > 150; };
+        const auto black = [](QColor c) { return c.lightness() < 100; };
+        const QImage darkFace = Part(shot, onDark);
+        const QImage silverFace = Part(shot, window->bbRestore->Buttons(7));
+        QVERIFY2(Count(darkFace, light) > 5, "no light caption on the dark face");
+        QVERIFY2(Count(silverFace, black) > 5, "no dark caption on the silver face");
+        onDark->setStyle(nullptr);
     }
 
     void outerRectangleAsDesigned() {
