@@ -92,10 +92,6 @@ QPalette SilverPalette(const QPalette& desktop) {
     return palette;
 }
 
-}  // namespace
-
-namespace {
-
 // Screen readers see the window as a window, and Panel1 as a pane of controls.
 QAccessibleInterface* CreateWindowAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("TPalvos"))

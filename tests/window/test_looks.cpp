@@ -236,7 +236,7 @@ private slots:
 
     void outerRectangleAsDesigned() {
         // On the screen, the frame the test runner asked the window manager
-        // for ("none" without one); offscreen, the platform's own thin frame.
+        // for ("none" without one); offscreen, the offscreen window's thin frame.
         const QString frame = qEnvironmentVariable("PALVOS_LOOKS_FRAME");
         OpenWith(desktop_);
         const QRect outer(215, 154, 611, 512);

@@ -5,6 +5,7 @@
 #include "BlocBtn.h"
 #include "CheckBox.h"
 #include "MemorySlots.h"
+#include "Shortcuts.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -123,6 +124,13 @@ private slots:
         Save(3);
         QCOMPARE(window->bbSauve->Buttons(3)->toolTip(),
                  QString("Mémorise le réglage dans la mémoire 3 (Ctrl+3)"));
+    }
+
+    void helpListsBothRowsOfKeys() {
+        const QString help = ShortcutHelp();
+        for (const char* keys : {"Ctrl+0", "Ctrl+9", "Alt+0", "Alt+9"})
+            QVERIFY(help.contains(keys));
+        QCOMPARE(help.count('\n'), 2);  // one line per row
     }
 
     void restoringAnEmptySlotChangesNothing() {
