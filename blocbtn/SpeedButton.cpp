@@ -1,12 +1,57 @@
 #include "SpeedButton.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
 
+namespace {
+
+class SpeedButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit SpeedButtonAccessible(TSpeedButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const TSpeedButton* button = Button();
+        s.checkable = button->GroupIndex() != 0;
+        s.checked = button->Down();
+        s.pressed = button->isDown();
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Button()->accessibleName().isEmpty()) return Button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            Button()->click();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+
+private:
+    TSpeedButton* Button() const { return static_cast<TSpeedButton*>(widget()); }
+};
+
+QAccessibleInterface* CreateSpeedButtonAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("TSpeedButton") || !object->isWidgetType()) return nullptr;
+    return new SpeedButtonAccessible(static_cast<TSpeedButton*>(object));
+}
+
+}  // namespace
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QAbstractButton(parent) {
+    static const bool accessible = (QAccessible::installFactory(CreateSpeedButtonAccessible), true);
+    Q_UNUSED(accessible);
     // A speed button takes no keyboard focus and is never checkable: its Down
     // state is its own, below.
     setFocusPolicy(Qt::NoFocus);
@@ -28,7 +73,7 @@ void TSpeedButton::SetDown(bool value) {
     if (value == down_) return;
     if (down_ && !allowAllUp_) return;
     down_ = value;
-    update();
+    DownChanged();
     if (value) UpdateExclusive();
 }
 
@@ -55,9 +100,17 @@ void TSpeedButton::ButtonPressed(int group, const TSpeedButton* button) {
     if (group != groupIndex_ || button == this) return;
     if (button->down_ && down_) {
         down_ = false;  // released by the group: no click, no further notice
-        update();
+        DownChanged();
     }
     allowAllUp_ = button->allowAllUp_;
+}
+
+void TSpeedButton::DownChanged() {
+    update();
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TSpeedButton::HandleClick() {
@@ -106,7 +159,23 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
     option.state &= ~QStyle::State_HasFocus;
 
     QStyle* s = style();
-    s->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    // The bevel goes through an image first, so that the caption can be
+    // black or white after the face the style really drew: some styles keep
+    // their own face colours and ignore the palette's button colour.
+    const qreal ratio = devicePixelRatioF();
+    QImage face((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    face.setDevicePixelRatio(ratio);
+    face.fill(Qt::transparent);
+    {
+        QPainter facePainter(&face);
+        s->drawControl(QStyle::CE_PushButtonBevel, &option, &facePainter, this);
+    }
+    painter.drawImage(QPoint(0, 0), face);
+    const QColor faceColour = face.pixelColor(face.width() / 2, face.height() / 2);
+    if (isEnabled() && faceColour.alpha() == 255) {
+        option.palette.setColor(QPalette::ButtonText,
+                                faceColour.lightness() < 128 ? Qt::white : Qt::black);
+    }
 
     // The caption, centred. It is drawn literally (no mnemonic), so that a
     // caption such as "&" shows as itself.

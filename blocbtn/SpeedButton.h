@@ -28,6 +28,8 @@ class QPaintEvent;
 // Down is the button's own latched state; it is not Qt's checked state and not
 // QAbstractButton::isDown() (the pressed look while the mouse is held), and no
 // QButtonGroup or exclusive machinery is involved. The button takes no focus.
+// Screen readers see a button, checkable when GroupIndex is non-zero and then
+// checked while Down, whose press action is a click.
 // It is painted through the QStyle as an ordinary raised push button, sunken
 // while Down or while the mouse holds it pressed.
 class TSpeedButton : public QAbstractButton {
@@ -71,6 +73,8 @@ private:
     void UpdateExclusive();
     // Receives a group notification from `button` of group `group`.
     void ButtonPressed(int group, const TSpeedButton* button);
+    // Repaints and tells screen readers, after down_ has changed.
+    void DownChanged();
     // The click path, run when QAbstractButton reports a completed click.
     void HandleClick();
 

@@ -43,7 +43,16 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::Flush() {
     if (pending_.isEmpty()) return;
-    painter_.setPen(QPen(color_, 0));
-    painter_.drawPoints(pending_.constData(), static_cast<int>(pending_.size()));
+    // Each pixel is filled as a one-logical-pixel square: exactly the pixels a
+    // cosmetic point pen sets at ratio 1, and a solid r × r block at ratio r
+    // (a cosmetic pen would light one device pixel in r, a dotted line).
+    QVector<QRect> squares;
+    squares.reserve(pending_.size());
+    for (const QPoint& p : pending_) squares.append(QRect(p, QSize(1, 1)));
+    painter_.save();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color_);
+    painter_.drawRects(squares.constData(), static_cast<int>(squares.size()));
+    painter_.restore();
     pending_.clear();
 }

@@ -8,7 +8,8 @@ class QPainter;
 
 // A drawing surface with a pen position: MoveTo, then LineTo draws from the
 // pen to the new point, leaving out that last point, and moves the pen there.
-// Lines are 1 pixel wide, solid, not antialiased; the painter clips them.
+// Lines are 1 logical pixel wide at any device pixel ratio, solid, not
+// antialiased; the painter clips them.
 // Pixels are handed to the painter in batches: at a colour change and at the end.
 class TCanvas final {
 public:

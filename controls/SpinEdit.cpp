@@ -107,6 +107,16 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     };
     setUpButton(upButton_, Qt::UpArrow, 1);
     setUpButton(downButton_, Qt::DownArrow, -1);
+    upButton_->setAccessibleName("Plus");
+    downButton_->setAccessibleName("Moins");
+}
+
+void TSpinEdit::SetAccessibleText(const QString& name, const QString& description) {
+    // The field has the focus, so a screen reader announces it, not the box.
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(edit_)}) {
+        w->setAccessibleName(name);
+        w->setAccessibleDescription(description);
+    }
 }
 
 void TSpinEdit::DropUndoSteps() {

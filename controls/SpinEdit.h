@@ -63,6 +63,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // What screen readers call the box and its text field, and how they
+    // describe it. The arrow buttons are "Plus" and "Moins".
+    void SetAccessibleText(const QString& name, const QString& description);
+
 signals:
     void Change(TSpinEdit* sender);
     // A typed character was refused (the beep has sounded).

@@ -1,12 +1,18 @@
 #include "TrackBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +36,44 @@ bool IsTrackKey(int key) {
     }
 }
 
+// What screen readers learn of a track bar: a slider whose value is its level.
+class TrackBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TrackBarAccessible(TTrackBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Bar()->LevelValueText();
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return Bar()->Level(); }
+    void setCurrentValue(const QVariant& value) override {
+        // The nearest position to the level asked for.
+        const TTrackBar* bar = Bar();
+        const double step = bar->LevelAt(TTrackBar::Min + 1) - bar->LevelAt(TTrackBar::Min);
+        if (step == 0) return;
+        const double offset = (value.toDouble() - bar->LevelAt(TTrackBar::Min)) / step;
+        Bar()->SetPosition(TTrackBar::Min + static_cast<int>(std::lround(offset)));
+    }
+    QVariant maximumValue() const override { return Bar()->HighestLevel(); }
+    QVariant minimumValue() const override { return Bar()->LowestLevel(); }
+    QVariant minimumStepSize() const override {
+        return std::abs(Bar()->LevelAt(TTrackBar::Min + 1) - Bar()->LevelAt(TTrackBar::Min));
+    }
+
+private:
+    TTrackBar* Bar() const { return static_cast<TTrackBar*>(widget()); }
+};
+
+QAccessibleInterface* CreateTrackBarAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("TTrackBar") || !object->isWidgetType()) return nullptr;
+    return new TrackBarAccessible(static_cast<TTrackBar*>(object));
+}
+
 }  // namespace
 
 TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent) {
@@ -40,6 +84,8 @@ TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent) {
     setPageStep(PageSize);
     setTickPosition(QSlider::TicksLeft);
     setTickInterval(TickStep);
+    static const bool accessible = (QAccessible::installFactory(CreateTrackBarAccessible), true);
+    Q_UNUSED(accessible);
     connect(&pageTimer_, &QTimer::timeout, this, [this] {
         pageTimer_.setInterval(PageRepeatIntervalMs);
         PageTowardsPointer();
@@ -54,7 +100,48 @@ void TTrackBar::MoveTo(int position) {
     const int clamped = std::clamp(position, Min, Max);
     if (clamped == value()) return;
     setValue(clamped);
+    if (!levelCaption_.isEmpty()) {
+        setToolTip(LevelText());
+        // QSlider has told of the raw position; screen readers want the level.
+        QAccessibleValueChangeEvent change(this, Level());
+        QAccessible::updateAccessibility(&change);
+    }
     Notify();
+}
+
+void TTrackBar::MoveByUser(int position) {
+    MoveTo(position);
+    ShowLevel();
+}
+
+void TTrackBar::ShowLevel() {
+    if (levelCaption_.isEmpty() || !isVisible()) return;
+    const QRect thumb = ThumbRect();
+    QToolTip::showText(mapToGlobal(QPoint(width(), thumb.center().y())), LevelText(), this);
+}
+
+void TTrackBar::SetLevel(const QString& caption, double atMin, double atMax) {
+    levelCaption_ = caption;
+    levelAtMin_ = atMin;
+    levelAtMax_ = atMax;
+    setToolTip(LevelText());
+}
+
+double TTrackBar::LevelAt(int position) const {
+    return levelAtMin_ + (levelAtMax_ - levelAtMin_) * (position - Min) / (Max - Min);
+}
+
+double TTrackBar::Level() const {
+    return LevelAt(value());
+}
+
+QString TTrackBar::LevelText() const {
+    if (levelCaption_.isEmpty()) return {};
+    return levelCaption_ + " : " + LevelValueText();
+}
+
+QString TTrackBar::LevelValueText() const {
+    return QLocale(QLocale::French).toString(Level(), 'f', 2);
 }
 
 void TTrackBar::keyPressEvent(QKeyEvent* event) {
@@ -62,23 +149,23 @@ void TTrackBar::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
         case Qt::Key_Left:
-            MoveTo(value() - LineSize);
+            MoveByUser(value() - LineSize);
             break;
         case Qt::Key_Down:
         case Qt::Key_Right:
-            MoveTo(value() + LineSize);
+            MoveByUser(value() + LineSize);
             break;
         case Qt::Key_PageUp:
-            MoveTo(value() - PageSize);
+            MoveByUser(value() - PageSize);
             break;
         case Qt::Key_PageDown:
-            MoveTo(value() + PageSize);
+            MoveByUser(value() + PageSize);
             break;
         case Qt::Key_Home:
-            MoveTo(Min);
+            MoveByUser(Min);
             break;
         case Qt::Key_End:
-            MoveTo(Max);
+            MoveByUser(Max);
             break;
         default:
             // Past the slider on purpose: every key it would move by is
@@ -113,12 +200,13 @@ void TTrackBar::mousePressEvent(QMouseEvent* event) {
         mouse_ = Mouse::Dragging;
         dragOffset_ = y - thumb.top();
         setSliderDown(true);
+        ShowLevel();
         return;
     }
     mouse_ = Mouse::Paging;
     pagePointerY_ = y;
     pageDirection_ = y < thumb.top() ? -1 : 1;
-    MoveTo(value() + pageDirection_ * PageSize);
+    MoveByUser(value() + pageDirection_ * PageSize);
     pageTimer_.start(PageRepeatDelayMs);
 }
 
@@ -127,7 +215,7 @@ void TTrackBar::PageTowardsPointer() {
     const bool reached =
         pageDirection_ < 0 ? pagePointerY_ >= thumb.top() : pagePointerY_ <= thumb.bottom();
     const int before = value();
-    if (!reached) MoveTo(value() + pageDirection_ * PageSize);
+    if (!reached) MoveByUser(value() + pageDirection_ * PageSize);
     if (value() == before) pageTimer_.stop();
 }
 
@@ -137,7 +225,7 @@ void TTrackBar::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    MoveTo(PositionAtThumbTop(event->position().toPoint().y() - dragOffset_));
+    MoveByUser(PositionAtThumbTop(event->position().toPoint().y() - dragOffset_));
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
@@ -158,6 +246,26 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
 
 void TTrackBar::wheelEvent(QWheelEvent* event) {
     event->ignore();
+}
+
+void TTrackBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // Styles fill the groove from the minimum's end to the thumb. Drawn as a
+    // slider running the other way, with the mirrored position, the thumb stays
+    // where it is and the fill goes from the thumb to the bottom.
+    option.upsideDown = !option.upsideDown;
+    option.sliderPosition = Min + Max - option.sliderPosition;
+    option.sliderValue = Min + Max - option.sliderValue;
+    option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
+    if (tickPosition() != QSlider::NoTicks) option.subControls |= QStyle::SC_SliderTickmarks;
+    style()->drawComplexControl(QStyle::CC_Slider, &option, &painter, this);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 QRect TTrackBar::ThumbRect() const {

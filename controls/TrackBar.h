@@ -2,6 +2,7 @@
 
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
 
 // A vertical track bar with positions Min (0, at the top) .. Max (100, at the
 // bottom), a tick every 10 positions on its left side and no selection range.
@@ -17,6 +18,13 @@
 //   per move, repeating while held until the thumb reaches the pointer; one
 //   end-of-track notification on release;
 // - SetPosition: one notification if the clamped position differs.
+// The coloured part of the groove runs from the thumb down to the bottom, so
+// the bar reads as a level that is full at Min and empty at Max; the keyboard
+// focus shows as a frame in the highlight colour round the whole control.
+// The position can stand for a level (SetLevel): the tooltip then reads
+// "caption : 0,60" (French decimal comma, two decimals), shown while the
+// pointer rests on the bar and while the user moves it, and screen readers get
+// the level as the bar's value instead of the position.
 // The wheel does nothing. Set the position through SetPosition only: QSlider's
 // own setters do not notify. Used on the GUI thread only.
 class TTrackBar final : public QSlider {
@@ -40,6 +48,15 @@ public:
     // Clamps to Min..Max; fires Change once if that moves the thumb.
     void SetPosition(int position);
 
+    // The level runs linearly from atMin (at position Min) to atMax (at Max).
+    void SetLevel(const QString& caption, double atMin, double atMax);
+    double Level() const;
+    double LevelAt(int position) const;
+    double LowestLevel() const { return std::min(levelAtMin_, levelAtMax_); }
+    double HighestLevel() const { return std::max(levelAtMin_, levelAtMax_); }
+    QString LevelText() const;       // "caption : 0,60"; empty without SetLevel
+    QString LevelValueText() const;  // "0,60"
+
 signals:
     void Change(TTrackBar* sender);
 
@@ -50,6 +67,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     enum class Mouse { Idle, Dragging, Paging };
@@ -57,11 +75,17 @@ private:
     void Notify() { emit Change(this); }
     // Moves to the clamped position and notifies if the thumb moved.
     void MoveTo(int position);
+    // A move by the user's key or pointer: the level shows beside the thumb.
+    void MoveByUser(int position);
+    void ShowLevel();
     void PageTowardsPointer();
     QRect ThumbRect() const;
     int PositionAtThumbTop(int y) const;
 
     int tag_ = 0;
+    QString levelCaption_;
+    double levelAtMin_ = Min;
+    double levelAtMax_ = Max;
     Mouse mouse_ = Mouse::Idle;
     int dragOffset_ = 0;  // pixels from the thumb's top to the pointer
     int pagePointerY_ = 0;

@@ -7,7 +7,7 @@ namespace {
 
 // Written out here rather than taken from QCommandLineParser::helpText(),
 // which needs an application object and so a display.
-QString Usage(const QString& program) {
+QString Usage(const QString& program, const QString& keys) {
     return QString(
                "Usage: %1 [FILE]\n"
                "       %1 --render OUT.wav [--seconds S] [FILE]\n"
@@ -19,13 +19,17 @@ QString Usage(const QString& program) {
                "                 write S seconds (default 5) of the sound of FILE, or of\n"
                "                 the start setting, as a WAV file, without any window\n"
                "  -h, --help     show this help and exit\n"
-               "  --version      show the program's version and exit\n")
-        .arg(program);
+               "  --version      show the program's version and exit\n"
+               "\n"
+               "In the window, a right click on the drawing opens its menu (Ctrl+O open,\n"
+               "Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).\n"
+               "%2")
+        .arg(program, keys.isEmpty() ? QString() : "Memories:\n" + keys);
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments, bool graphical) {
+CommandLine ParseCommandLine(const QStringList& arguments, bool graphical, const QString& keys) {
     const QString program =
         arguments.isEmpty() ? QStringLiteral("Palvo") : QFileInfo(arguments.first()).fileName();
     QCommandLineParser parser;
@@ -49,7 +53,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical) {
                           .arg(program, parser.errorText());
     } else if (parser.isSet(help)) {
         line.action = CommandLine::Action::Print;
-        line.output = Usage(program);
+        line.output = Usage(program, keys);
     } else if (parser.isSet(version)) {
         line.action = CommandLine::Action::Print;
         line.output = QStringLiteral("Palvos " PALVOS_VERSION "\n");

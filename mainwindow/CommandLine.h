@@ -21,8 +21,10 @@ struct CommandLine final {
 
 // Reads `arguments` (the program's name first, as in argv). `graphical` says
 // whether a graphical session is there to show the window on; it only
-// matters when the line asks to run.
-CommandLine ParseCommandLine(const QStringList& arguments, bool graphical);
+// matters when the line asks to run. `keys` lists the window's keyboard
+// shortcuts for the help, one line each, or is empty.
+CommandLine ParseCommandLine(const QStringList& arguments, bool graphical,
+                             const QString& keys = {});
 
 // Whether the environment names a display (DISPLAY, WAYLAND_DISPLAY) or a
 // chosen Qt platform (QT_QPA_PLATFORM); empty values count as absent.

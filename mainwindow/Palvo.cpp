@@ -10,6 +10,7 @@
 #include "PulseSoundService.h"
 #include "QuitSignals.h"
 #include "Render.h"
+#include "Shortcuts.h"
 #include "TeachingMenu.h"
 #include "U_Palvo.h"
 
@@ -34,7 +35,7 @@ void ShowIdentity() {
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = ParseCommandLine(arguments, HasGraphicalSession());
+    const CommandLine line = ParseCommandLine(arguments, HasGraphicalSession(), ShortcutHelp());
     if (line.action == CommandLine::Action::Render) return Render(line.renderArguments);
     if (line.action != CommandLine::Action::Run) {
         std::FILE* stream = line.action == CommandLine::Action::Print ? stdout : stderr;

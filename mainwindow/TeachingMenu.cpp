@@ -115,6 +115,7 @@ void TTeachingMenu::Apply(const TSettingFile& file) {
             // handler does not overwrite the memory just read.
             window_->bbSauve->Buttons(i)->SetDown(slot.Used);
         }
+        window_->ShowMemoryTips();
     }
     window_->ApplySetting(file.Current.Amplitudes, file.Current.Frequency);
     warnings_->Refresh();

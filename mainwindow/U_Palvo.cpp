@@ -1,16 +1,21 @@
 #include "U_Palvo.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QTimer>
+#include <QShortcut>
 #include <algorithm>
 
 #include "BlocBtn.h"
 #include "Canvas.h"
 #include "CheckBox.h"
 #include "MemorySlots.h"
+#include "Shortcuts.h"
 #include "SpinEdit.h"
 #include "Synthesis.h"
 #include "TeachingMenu.h"
@@ -73,15 +78,43 @@ constexpr LabelPlace LabelPlaces[] = {
 constexpr QRect OuterRect(215, 154, 611, 512);
 const QColor Silver(192, 192, 192);
 
+// Silver faces with black text and a white edit field, whatever the desktop's
+// colour scheme: a dark scheme's light text would not read on silver. Only the
+// selection colours stay the desktop's.
+QPalette SilverPalette(const QPalette& desktop) {
+    const QPalette silver(Silver);
+    QPalette palette = desktop;
+    constexpr QPalette::ColorRole Roles[] = {
+        QPalette::WindowText,    QPalette::Button,         QPalette::Light,
+        QPalette::Midlight,      QPalette::Dark,           QPalette::Mid,
+        QPalette::Text,          QPalette::BrightText,     QPalette::ButtonText,
+        QPalette::Base,          QPalette::Window,         QPalette::Shadow,
+        QPalette::AlternateBase, QPalette::PlaceholderText};
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (const QPalette::ColorRole role : Roles)
+            palette.setBrush(group, role, silver.brush(group, role));
+    return palette;
+}
+
+// Screen readers see the window as a window, and Panel1 as a pane of controls.
+QAccessibleInterface* CreateWindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("TPalvos"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    if (className == QLatin1String("QFrame") && object->objectName() == "Panel1" &&
+        qobject_cast<TPalvos*>(object->parent()) != nullptr)
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
+    return nullptr;
+}
+
 }  // namespace
 
 TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
+    static const bool accessible = (QAccessible::installFactory(CreateWindowAccessible), true);
+    Q_UNUSED(accessible);
     setObjectName("Palvos");
     setWindowTitle("Palvos");
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Silver);
-    palette.setColor(QPalette::Button, Silver);
-    setPalette(palette);
+    setPalette(SilverPalette(palette()));
     setAutoFillBackground(true);
     QFont font;
     font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "Arial"});
@@ -97,7 +130,8 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     BuildSliders();
     cbEntendre = new TCheckBox("Entendre", Panel1);
     cbEntendre->setObjectName("cbEntendre");
-    cbEntendre->setGeometry(8, 4, 73, 17);
+    // At least as wide as its caption needs, so no font or style clips it.
+    cbEntendre->setGeometry(8, 4, std::max(73, cbEntendre->sizeHint().width()), 17);
     connect(cbEntendre, &TCheckBox::Click, this, &TPalvos::cbEntendreClick);
     entendrePalette_ = cbEntendre->palette();
     soundRetry_ = new QTimer(this);
@@ -112,9 +146,18 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     Freq->SetMinValue(20);
     Freq->SetMaxValue(20000);
     Freq->SetValue(440);
+    const QLocale french(QLocale::French);
+    const QString range =
+        QString("en Hz, %1 à %2")
+            .arg(french.toString(Freq->MinValue()), french.toString(Freq->MaxValue()));
+    Freq->setToolTip("Fréquence fondamentale " + range);
+    Freq->SetAccessibleText("Fréquence", "Fréquence fondamentale " + range);
+    findChild<QLabel*>("Label20")->setBuddy(Freq);
     connect(Freq, &TSpinEdit::Change, this, &TPalvos::FreqChange);
 
     SetTabOrder();
+    frameWatch_.setSingleShot(true);
+    frameWatch_.setInterval(FrameSettleMs);
     FormCreate();
     new TTeachingMenu(this);  // context menu, shortcuts and warnings; owned by the window
 }
@@ -128,6 +171,9 @@ void TPalvos::BuildPanel() {
     Panel1->setObjectName("Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
+    // Its own silver background: the axes the window draws behind it stay hidden.
+    Panel1->setAutoFillBackground(true);
+    Panel1->setAccessibleName("Réglages");
     PlacePanel();
     for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, l.caption);
     // Right-justified against the frequency box: a font wider than the
@@ -157,7 +203,10 @@ void TPalvos::BuildSliders() {
         const int n = isSin ? s.tag : s.tag - HarmonicCount;
         const QString kind = isSin ? "Sin" : "Cos";
         const QString multiple = n == 1 ? QString("F") : QString("%1 x F").arg(n);
-        bar->setAccessibleName(QString("Amplitude %1(%2)").arg(kind, multiple));
+        const QString component = QString("%1(%2)").arg(kind, multiple);
+        bar->SetLevel(component, SliderToAmplitude(TTrackBar::Min),
+                      SliderToAmplitude(TTrackBar::Max));
+        bar->setAccessibleName("Amplitude " + component);
         bar->setAccessibleDescription(
             QString("Amplitude of the %1 component of harmonic %2, 0 to 2; top is 2")
                 .arg(isSin ? "sine" : "cosine")
@@ -185,6 +234,25 @@ void TPalvos::BuildMemoryRows() {
     connect(bbSauve, &TBlocBtn::OnClick, this, &TPalvos::bbSauveClick);
     bbRestore = AddMemoryRow("bbRestore", "Label19", 440, "Retrouve réglages :", TBlocBtn::dmNone);
     connect(bbRestore, &TBlocBtn::OnClick, this, &TPalvos::bbRestoreClick);
+
+    // The keys click the buttons, so that they take the mouse's path: down
+    // modes, then the handlers. The speed buttons themselves take no focus.
+    for (int i = 0; i < MemoryCount; ++i) {
+        bbSauve->Buttons(i)->setAccessibleName(QString("Mémorise %1").arg(i));
+        bbRestore->Buttons(i)->setAccessibleName(QString("Retrouve %1").arg(i));
+        connect(new QShortcut(SaveShortcut(i), this), &QShortcut::activated, bbSauve->Buttons(i),
+                &TSpeedButton::click);
+        connect(new QShortcut(RestoreShortcut(i), this), &QShortcut::activated,
+                bbRestore->Buttons(i), &TSpeedButton::click);
+    }
+    ShowMemoryTips();
+}
+
+void TPalvos::ShowMemoryTips() {
+    for (int i = 0; i < MemoryCount; ++i) {
+        bbSauve->Buttons(i)->setToolTip(SaveTip(i, MemorySlots[i].Used));
+        bbRestore->Buttons(i)->setToolTip(RestoreTip(i, MemorySlots[i].Used));
+    }
 }
 
 TBlocBtn* TPalvos::AddMemoryRow(const char* name, const char* labelName, int top,
@@ -297,6 +365,7 @@ void TPalvos::PlacePanel() {
 void TPalvos::resizeEvent(QResizeEvent*) {
     PlacePanel();
     FormResize();
+    FitFrame();
 }
 
 void TPalvos::closeEvent(QCloseEvent* event) {
@@ -307,11 +376,32 @@ void TPalvos::closeEvent(QCloseEvent* event) {
 
 void TPalvos::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (framed_) return;
-    framed_ = true;
+    if (frameFitted_) return;
+    frameFitted_ = true;
+    // A window manager adds its frame some time after the window is shown, and
+    // may change it once more (a title bar, then borders): the outer rectangle
+    // is fitted again whenever the frame changes, until it has settled.
+    frameWatch_.start();
+    FitFrame();
+}
+
+void TPalvos::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FitFrame();
+}
+
+void TPalvos::FitFrame() {
+    if (!frameWatch_.isActive()) return;
     const QRect frame = frameGeometry();
-    const QSize extra = frame.size() - size();
-    if (!extra.isEmpty()) resize(OuterRect.size() - extra);
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    // Only a new frame is fitted: a resize or move of the window itself stays.
+    if (margins == fittedMargins_) return;
+    fittedMargins_ = margins;
+    // move() places the frame's corner; resize() the client area inside it.
+    resize(OuterRect.size().shrunkBy(margins));
+    move(OuterRect.topLeft());
 }
 
 void TPalvos::bbSauveClick() {
@@ -320,6 +410,7 @@ void TPalvos::bbSauveClick() {
     const bool down = bbSauve->Buttons(i)->Down();
     TMemorySlot& slot = MemorySlots[i];
     slot.Used = down;
+    ShowMemoryTips();
     if (!down) return;  // released: the values stay, but are ignored
     for (int n = 1; n <= HarmonicCount; ++n) {
         slot.SinAmp[n - 1] = Amplitudes[n];

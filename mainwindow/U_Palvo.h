@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -66,12 +67,15 @@ public:
     void ShowSoundState();
     // The retry timer's tick: notices a lost output, starts again when silent.
     void RetrySound();
+    // The memory buttons' tooltips, after the memories' state.
+    void ShowMemoryTips();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void BuildPanel();
@@ -84,9 +88,16 @@ private:
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 
-    QTimer* soundRetry_ = nullptr;  // runs while "Entendre" is ticked
-    QPalette entendrePalette_;      // the caption's colours while all is well
-    bool framed_ = false;           // outer size applied once the window system's frame is known
+    // Keeps the outer rectangle (frame included) at its design place and size
+    // while the window manager's frame settles after the first show.
+    void FitFrame();
+
+    static constexpr int FrameSettleMs = 3000;  // how long after the first show
+    QTimer* soundRetry_ = nullptr;              // runs while "Entendre" is ticked
+    QPalette entendrePalette_;                  // the caption's colours while all is well
+    QTimer frameWatch_;
+    bool frameFitted_ = false;                // the first show has started the watch
+    QMargins fittedMargins_{-1, -1, -1, -1};  // the frame last fitted, in pixels
 };
 
 // The main window of the running program.

@@ -25,7 +25,10 @@ const QColor FoldedGrey(128, 128, 128);
 }  // namespace
 
 TWarningDisplay::TWarningDisplay(TPalvos* window)
-    : QObject(window), window_(window), layer_(new TSaturationLayer(window)) {
+    : QObject(window),
+      window_(window),
+      layer_(new TSaturationLayer(window)),
+      frequencyTip_(window->Freq->toolTip()) {
     for (int n = 1; n <= HarmonicCount; ++n) {
         captions_[n - 1] = {window->Panel1->findChild<QLabel*>(SineCaptions[n - 1]),
                             window->Panel1->findChild<QLabel*>(CosineCaptions[n - 1])};
@@ -51,9 +54,13 @@ void TWarningDisplay::Refresh() {
     if (shown_ == now) return;
     if (!shown_ || shown_->Frequency != now.Frequency) {
         ShowFolding(now.Frequency);
-        window_->Freq->setToolTip(LoopsSeamlessly(now.Frequency)
-                                      ? QString()
-                                      : QString::fromStdString(LoopExplanation(now.Frequency)));
+        // The warning goes under the box's own unit and range.
+        QString tip = frequencyTip_;
+        if (!LoopsSeamlessly(now.Frequency)) {
+            if (!tip.isEmpty()) tip += '\n';
+            tip += QString::fromStdString(LoopExplanation(now.Frequency));
+        }
+        window_->Freq->setToolTip(tip);
     }
     layer_->SetSaturating(Saturates(now));
     shown_ = now;

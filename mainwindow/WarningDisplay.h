@@ -39,4 +39,5 @@ private:
     // row n - 1.
     std::array<std::array<QLabel*, 2>, HarmonicCount> captions_{};
     std::optional<TWaveSetting> shown_;  // the setting the display was last made for
+    QString frequencyTip_;               // the box's own tooltip, before any warning
 };

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
@@ -61,6 +62,8 @@ private slots:
     void assignmentClampsAndFiresOnlyOnChange_data();
     void assignmentClampsAndFiresOnlyOnChange();
     void wheelDoesNothing();
+    void levelFollowsThePosition_data();
+    void levelFollowsThePosition();
 };
 
 void TestTrackBar::minimumAtTopWithTicksEveryTen() {
@@ -220,6 +223,40 @@ void TestTrackBar::wheelDoesNothing() {
     QApplication::sendEvent(&f.bar, &wheel);
     QCOMPARE(f.bar.Position(), 50);
     QVERIFY(f.seen.isEmpty());
+}
+
+void TestTrackBar::levelFollowsThePosition_data() {
+    QTest::addColumn<double>("atMin");
+    QTest::addColumn<double>("atMax");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<double>("level");
+    // Worked by hand: atMin + (atMax - atMin) × position ÷ 100.
+    QTest::newRow("falling, middle") << 10.0 << 0.0 << 25 << "X : 7,50" << 7.5;
+    QTest::newRow("falling, bottom") << 10.0 << 0.0 << 100 << "X : 0,00" << 0.0;
+    QTest::newRow("rising, one step") << 0.0 << 1.0 << 1 << "X : 0,01" << 0.01;
+    QTest::newRow("negative range") << -1.0 << 1.0 << 0 << "X : -1,00" << -1.0;
+}
+
+void TestTrackBar::levelFollowsThePosition() {
+    QFETCH(double, atMin);
+    QFETCH(double, atMax);
+    QFETCH(int, position);
+    QFETCH(QString, tip);
+    QFETCH(double, level);
+    Fixture f(50);
+    f.bar.SetLevel("X", atMin, atMax);
+    f.bar.SetPosition(position);
+    QCOMPARE(f.bar.Level(), level);
+    QCOMPARE(f.bar.toolTip(), tip);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&f.bar);
+    QVERIFY(accessible && accessible->valueInterface());
+    QCOMPARE(accessible->valueInterface()->currentValue().toDouble(), level);
+    QCOMPARE(accessible->valueInterface()->minimumValue().toDouble(), std::min(atMin, atMax));
+    QCOMPARE(accessible->valueInterface()->maximumValue().toDouble(), std::max(atMin, atMax));
+    // A reader setting the level moves the thumb to the nearest position.
+    accessible->valueInterface()->setCurrentValue(atMin + (atMax - atMin) * 0.3);
+    QCOMPARE(f.bar.Position(), 30);
 }
 
 QTEST_MAIN(TestTrackBar)

@@ -98,6 +98,8 @@ void TestCommandLine::program_data() {
                             << "";
     QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage:"
                         << "";
+    QTest::newRow("help lists the memories' keys") << QStringList{"--help"} << 0 << "Alt+0 .. Alt+9"
+                                                   << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "Palvos " PALVOS_VERSION << "";
     QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
                                     << "frobnicate";

@@ -10,21 +10,30 @@ bool WindowTestCase::WaveRepainted() const {
     return paints->painted.contains(area);
 }
 
-void WindowTestCase::init() {
+void WindowTestCase::OpenWindow() {
     ResetProcessState(&sound);
     sound.Reset();
     window = new TPalvos;
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     paints = std::make_unique<PaintCounter>(window);
-    SetUp();
 }
 
-void WindowTestCase::cleanup() {
-    TearDown();
+void WindowTestCase::CloseWindow() {
+    if (window == nullptr) return;
     window->close();
     paints.reset();
     delete window;
     window = nullptr;
     ResetProcessState(nullptr);
+}
+
+void WindowTestCase::init() {
+    OpenWindow();
+    SetUp();
+}
+
+void WindowTestCase::cleanup() {
+    TearDown();
+    CloseWindow();
 }

@@ -28,6 +28,11 @@ protected:
     virtual void SetUp() {}
     virtual void TearDown() {}
 
+    // What init and cleanup do around each test, for a test that needs the
+    // window opened afresh (under another palette, say). Closing twice is harmless.
+    void OpenWindow();
+    void CloseWindow();
+
 private slots:
     void init();
     void cleanup();

@@ -5,17 +5,39 @@
 #include "BlocBtn.h"
 #include "CheckBox.h"
 #include "MemorySlots.h"
+#include "Shortcuts.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "WindowTestCase.h"
 
-// The ten memories on the real window, worked by real clicks.
+// The ten memories on the real window, worked by real clicks, and all over
+// again by their keys: Ctrl+digit for a save button, Alt+digit for a restore
+// button.
 class TestMemories final : public WindowTestCase {
     Q_OBJECT
 
-    void Save(int i) { QTest::mouseClick(window->bbSauve->Buttons(i), Qt::LeftButton); }
-    void Restore(int i) { QTest::mouseClick(window->bbRestore->Buttons(i), Qt::LeftButton); }
+public:
+    enum class By { Mouse, Keys };
+    explicit TestMemories(By by) : by_(by) {}
+
+private:
+    By by_;
+
+    void SetUp() override {
+        // Keys go to the active window.
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void Press(TBlocBtn* row, int i, Qt::KeyboardModifier modifier) {
+        if (by_ == By::Mouse)
+            QTest::mouseClick(row->Buttons(i), Qt::LeftButton);
+        else
+            QTest::keyClick(window, Qt::Key(Qt::Key_0 + i), modifier);
+    }
+    void Save(int i) { Press(window->bbSauve, i, Qt::ControlModifier); }
+    void Restore(int i) { Press(window->bbRestore, i, Qt::AltModifier); }
 
     std::array<int, 17> SliderPositions() const {
         std::array<int, 17> p{};
@@ -41,7 +63,10 @@ private slots:
             QCOMPARE(row->BtnNumber(), 10);
             QCOMPARE(row->BtnDownMode(), r.mode);
             QVERIFY(!row->Autosize());
-            for (int i = 0; i < 10; ++i) QCOMPARE(row->Buttons(i)->text(), QString(QChar('0' + i)));
+            for (int i = 0; i < 10; ++i) {
+                QCOMPARE(row->Buttons(i)->text(), QString(QChar('0' + i)));
+                QCOMPARE(row->Buttons(i)->focusPolicy(), Qt::NoFocus);  // not in the tab order
+            }
             // Seven buttons 19 wide, then three 20 wide, filling 193 pixels.
             QCOMPARE(row->Buttons(6)->geometry(), QRect(114, 0, 19, 20));
             QCOMPARE(row->Buttons(7)->geometry(), QRect(133, 0, 20, 20));
@@ -65,6 +90,54 @@ private slots:
         window->Sin[2]->SetPosition(90);
         Restore(6);
         QCOMPARE(window->Sin[2]->Position(), 10);
+    }
+
+    void eachPressIsOneClickOfItsButton_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("memory");
+        for (int i : {0, 3, 9}) {
+            QTest::addRow("save %d", i) << true << i;
+            QTest::addRow("restore %d", i) << false << i;
+        }
+    }
+    void eachPressIsOneClickOfItsButton() {
+        QFETCH(bool, save);
+        QFETCH(int, memory);
+        TBlocBtn* row = save ? window->bbSauve : window->bbRestore;
+        QSignalSpy clicks(row, &TBlocBtn::OnClick);
+        QSignalSpy buttonClicks(row->Buttons(memory), &TSpeedButton::OnClick);
+        if (save)
+            Save(memory);
+        else
+            Restore(memory);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(buttonClicks.count(), 1);
+        QCOMPARE(row->BtnIndex(), memory);
+        QCOMPARE(row->Buttons(memory)->Down(), save);  // the save row's buttons stay down
+    }
+
+    void tooltipsTellWhatAButtonDoes() {
+        QCOMPARE(window->bbSauve->Buttons(3)->toolTip(),
+                 QString("Mémorise le réglage dans la mémoire 3 (Ctrl+3)"));
+        QCOMPARE(window->bbRestore->Buttons(3)->toolTip(),
+                 QString("Retrouve le réglage de la mémoire 3 (vide pour l'instant) (Alt+3)"));
+        Save(3);
+        QCOMPARE(window->bbSauve->Buttons(3)->toolTip(),
+                 QString("La mémoire 3 est pleine ; un clic la vide (Ctrl+3)"));
+        QCOMPARE(window->bbRestore->Buttons(3)->toolTip(),
+                 QString("Retrouve le réglage de la mémoire 3 (Alt+3)"));
+        QCOMPARE(window->bbSauve->Buttons(4)->toolTip(),
+                 QString("Mémorise le réglage dans la mémoire 4 (Ctrl+4)"));
+        Save(3);
+        QCOMPARE(window->bbSauve->Buttons(3)->toolTip(),
+                 QString("Mémorise le réglage dans la mémoire 3 (Ctrl+3)"));
+    }
+
+    void helpListsBothRowsOfKeys() {
+        const QString help = ShortcutHelp();
+        for (const char* keys : {"Ctrl+0", "Ctrl+9", "Alt+0", "Alt+9"})
+            QVERIFY(help.contains(keys));
+        QCOMPARE(help.count('\n'), 2);  // one line per row
     }
 
     void restoringAnEmptySlotChangesNothing() {
@@ -202,5 +275,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemories)
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    TestMemories byMouse(TestMemories::By::Mouse);
+    TestMemories byKeys(TestMemories::By::Keys);
+    const int mouseFailures = QTest::qExec(&byMouse, argc, argv);
+    return mouseFailures + QTest::qExec(&byKeys, argc, argv);
+}
 #include "test_memories.moc"

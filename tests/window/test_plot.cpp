@@ -19,8 +19,10 @@ TPlotGeometry DesignSize() {
     return {603, 485, 207, 512};
 }
 
-QImage Render(const TAmplitudes& a, const TPlotGeometry& g) {
-    QImage image(g.W, g.H, QImage::Format_RGB32);
+// At a device pixel ratio r the image holds r × r device pixels per logical one.
+QImage Render(const TAmplitudes& a, const TPlotGeometry& g, int ratio = 1) {
+    QImage image(g.W * ratio, g.H * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(QColor(192, 192, 192));
     QPainter painter(&image);
     TCanvas canvas(painter);
@@ -39,7 +41,21 @@ int Count(const QImage& image, QRgb colour) {
     return n;
 }
 
+// Settings whose curves climb gently, steeply, and in jumps of many pixels per column.
+void AddCurveSettings() {
+    QTest::addColumn<TAmplitudes>("amplitudes");
+    QTest::newRow("initial setting") << InitialSetting();
+    TAmplitudes steep;
+    steep[16] = 2.0;
+    QTest::newRow("cosine of 8 F alone") << steep;
+    TAmplitudes all;
+    for (int k = 1; k <= 16; ++k) all[k] = (k % 3) * 0.7;
+    QTest::newRow("every harmonic") << all;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(TAmplitudes)
 
 class TestPlot final : public QObject {
     Q_OBJECT
@@ -103,6 +119,52 @@ private slots:
         QCOMPARE(Count(image, Black), 0);
         QCOMPARE(image.pixel(width - 1, 242), Red);
         if (axisX >= 0) QCOMPARE(image.pixel(axisX, 10), Red);
+    }
+
+    void curveIsUnbrokenAtRatioTwo_data() { AddCurveSettings(); }
+    void curveIsUnbrokenAtRatioTwo() {
+        QFETCH(TAmplitudes, amplitudes);
+        const QImage image = Render(amplitudes, DesignSize(), 2);
+        const QVector<QPoint> v = CurveVertices(amplitudes, DesignSize());
+        // From the first vertex to the last (left out), every device column
+        // holds one unbroken run of black that touches the run before it.
+        int previousTop = -1;
+        int previousBottom = -1;
+        for (int column = 2 * v[1].x(); column < 2 * v.last().x(); ++column) {
+            int top = -1;
+            int bottom = -1;
+            int count = 0;
+            for (int row = 0; row < image.height(); ++row) {
+                if (image.pixel(column, row) != Black) continue;
+                if (top < 0) top = row;
+                bottom = row;
+                ++count;
+            }
+            const QString where = QString("device column %1").arg(column);
+            QVERIFY2(count > 0, qPrintable(where + " has no curve"));
+            QVERIFY2(count == bottom - top + 1, qPrintable(where + " has a hole"));
+            if (previousTop >= 0) {
+                QVERIFY2(top <= previousBottom + 1 && bottom >= previousTop - 1,
+                         qPrintable(where + " does not touch the column before"));
+            }
+            previousTop = top;
+            previousBottom = bottom;
+        }
+    }
+
+    void ratioTwoDoublesEveryPixel_data() { AddCurveSettings(); }
+    void ratioTwoDoublesEveryPixel() {
+        // The axes and the curve one logical pixel wide: each pixel at ratio 1
+        // becomes a 2 × 2 block of the same colour.
+        QFETCH(TAmplitudes, amplitudes);
+        const QImage single = Render(amplitudes, DesignSize(), 1);
+        const QImage doubled = Render(amplitudes, DesignSize(), 2);
+        for (int y = 0; y < doubled.height(); ++y) {
+            for (int x = 0; x < doubled.width(); ++x) {
+                if (doubled.pixel(x, y) == single.pixel(x / 2, y / 2)) continue;
+                QFAIL(qPrintable(QString("device pixel %1, %2").arg(x).arg(y)));
+            }
+        }
     }
 
     void linesLeaveOutTheirLastPoint() {

@@ -241,15 +241,17 @@ private slots:
         QTest::addColumn<QString>("eighthTip");  // tooltip of both 8F captions
         QTest::addColumn<bool>("seventhFolds");
         QTest::addColumn<QString>("frequencyTip");
-        const QString seamless;
+        // The box's own tooltip; a loop that does not join adds a line to it.
+        const QString seamless = QString("Fréquence fondamentale en Hz, 20 à 20\u202F000");
         QTest::newRow("start") << -1 << 440 << false << "" << false << seamless;
         QTest::newRow("all at 2.0") << 0 << 440 << true << "" << false << seamless;
         QTest::newRow("3000 Hz") << -1 << 3000 << false
                                  << "8F = 24 000 Hz, au-delà de 22 050 Hz : repliement" << false
                                  << seamless;
         QTest::newRow("445 Hz") << -1 << 445 << false << "" << false
-                                << "445 Hz n'est pas un multiple de 10 Hz : la boucle de 0,1 s "
-                                   "ne se raccorde pas (un clic dix fois par seconde)";
+                                << seamless +
+                                       "\n445 Hz n'est pas un multiple de 10 Hz : la boucle de "
+                                       "0,1 s ne se raccorde pas (un clic dix fois par seconde)";
         QTest::newRow("3200 Hz") << -1 << 3200 << false
                                  << "8F = 25 600 Hz, au-delà de 22 050 Hz : repliement" << true
                                  << seamless;
@@ -290,7 +292,8 @@ private slots:
         QVERIFY(!Layer()->Saturating());
         QCOMPARE(RedInCorner(), 0);
         QCOMPARE(Caption("Label15")->toolTip(), QString());
-        QCOMPARE(window->Freq->toolTip(), QString());
+        QCOMPARE(window->Freq->toolTip(),
+                 QString("Fréquence fondamentale en Hz, 20 à 20\u202F000"));
     }
 
     void memoryRestoreUpdatesTheWarnings() {

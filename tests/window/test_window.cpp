@@ -1,8 +1,13 @@
+#include <QAccessible>
 #include <QLabel>
+#include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 
+#include "BlocBtn.h"
 #include "CheckBox.h"
 #include "ExpectedSound.h"
+#include "MemorySlots.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -92,10 +97,18 @@ private slots:
         QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
         QCOMPARE(window->frameGeometry(), QRect(215, 154, 611, 512));  // no frame offscreen
         QCOMPARE(window->cbEntendre->text(), QString("Entendre"));
-        QCOMPARE(window->cbEntendre->geometry(), QRect(8, 4, 73, 17));
+        // At least the form's 73 wide, wider if its caption needs it.
+        const QRect entendre = window->cbEntendre->geometry();
+        QCOMPARE(entendre.topLeft(), QPoint(8, 4));
+        QCOMPARE(entendre.height(), 17);
+        QVERIFY(entendre.width() >= 73);
+        QVERIFY(entendre.width() >= window->cbEntendre->sizeHint().width());
         QCOMPARE(window->Freq->geometry(), QRect(144, 2, 57, 22));
         QCOMPARE(window->Freq->MinValue(), 20);
         QCOMPARE(window->Freq->MaxValue(), 20000);
+        // French digit grouping: a narrow no-break space.
+        QCOMPARE(window->Freq->toolTip(),
+                 QString("Fréquence fondamentale en Hz, 20 à 20\u202F000"));
         const QLabel* freqLabel = window->findChild<QLabel*>("Label20");
         QCOMPARE(freqLabel->text(), QString("Freq."));
         QCOMPARE(freqLabel->geometry().right() + 1, 110 + 24);  // right-justified
@@ -129,7 +142,9 @@ private slots:
         QFETCH(QSize, client);
         window->resize(client);
         QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, 0, 207, client.height()));
-        QVERIFY(paints->count >= 1);  // a resize repaints
+        // A resize repaints the drawing area; where the opaque panel covers the
+        // whole window there is none left to paint.
+        if (client.width() > 207) QVERIFY(paints->count >= 1);
     }
 
     void sliderMoveWhileSilentRedrawsOnly() {
@@ -169,6 +184,117 @@ private slots:
         // The move, then the end-of-track notification at the same position.
         QCOMPARE(sound.calls, QStringList({"rewrite", "rewrite"}));
         QVERIFY(WaveRepainted());
+    }
+
+    void sliderTellsItsAmplitude_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");  // 0: moved by code to `position`
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<double>("amplitude");
+        QTest::newRow("Sin3, arrow down")
+            << "Sin3" << int(Qt::Key_Down) << 71 << "Sin(3 x F) : 0,58" << 0.58;
+        QTest::newRow("Sin5, page down")
+            << "Sin5" << int(Qt::Key_PageDown) << 80 << "Sin(5 x F) : 0,40" << 0.4;
+        QTest::newRow("Sin1, end") << "Sin1" << int(Qt::Key_End) << 100 << "Sin(F) : 0,00" << 0.0;
+        QTest::newRow("Cos8, set to the top") << "Cos8" << 0 << 0 << "Cos(8 x F) : 2,00" << 2.0;
+        QTest::newRow("Cos2, set near the bottom")
+            << "Cos2" << 0 << 97 << "Cos(2 x F) : 0,06" << 0.06;
+    }
+    void sliderTellsItsAmplitude() {
+        QFETCH(QString, name);
+        QFETCH(int, key);
+        QFETCH(int, position);
+        QFETCH(QString, tip);
+        QFETCH(double, amplitude);
+        TTrackBar* bar = Slider(qPrintable(name));
+        QToolTip::hideText();
+        if (key != 0) {
+            bar->setFocus();
+            QTest::keyPress(bar, Qt::Key(key));
+            // Shown beside the thumb while it moves.
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), tip);
+            QTest::keyRelease(bar, Qt::Key(key));
+        } else {
+            bar->SetPosition(position);
+            QVERIFY(!QToolTip::isVisible());  // a move by code pops nothing up
+        }
+        QCOMPARE(bar->Position(), position);
+        QCOMPARE(bar->toolTip(), tip);  // shown while hovered
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(accessible && accessible->valueInterface());
+        QCOMPARE(accessible->role(), QAccessible::Slider);
+        QCOMPARE(accessible->valueInterface()->currentValue().toDouble(), amplitude);
+        QCOMPARE(accessible->valueInterface()->minimumValue().toDouble(), 0.0);
+        QCOMPARE(accessible->valueInterface()->maximumValue().toDouble(), 2.0);
+        QCOMPARE(accessible->text(QAccessible::Value), tip.section(" : ", 1));
+    }
+
+    void sliderTipFollowsADrag() {
+        TTrackBar* bar = Slider("Cos4");  // at 100, thumb at the bottom
+        const QPoint thumb(bar->width() / 2, bar->height() - 6);
+        QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
+        QTest::mouseMove(bar, thumb - QPoint(0, 40));
+        QVERIFY(bar->Position() < 100);
+        const QString tip =
+            QString("Cos(4 x F) : %1")
+                .arg(QLocale(QLocale::French).toString((100 - bar->Position()) / 50.0, 'f', 2));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb - QPoint(0, 40));
+        QCOMPARE(bar->toolTip(), tip);
+    }
+
+    void screenReadersSeeNamesRolesAndStates() {
+        const auto of = [](QObject* object) {
+            return QAccessible::queryAccessibleInterface(object);
+        };
+        const struct {
+            QObject* object;
+            QAccessible::Role role;
+            const char* name;
+        } named[] = {
+            {window, QAccessible::Window, "Palvos"},
+            {window->Panel1, QAccessible::Pane, "Réglages"},
+            {window->Freq->focusProxy(), QAccessible::EditableText, "Fréquence"},
+            {window->bbSauve->Buttons(3), QAccessible::Button, "Mémorise 3"},
+            {window->bbRestore->Buttons(3), QAccessible::Button, "Retrouve 3"},
+            {window->bbSauve->Buttons(0), QAccessible::Button, "Mémorise 0"},
+            {window->bbRestore->Buttons(9), QAccessible::Button, "Retrouve 9"},
+        };
+        for (const auto& n : named) {
+            QVERIFY(of(n.object));
+            QCOMPARE(of(n.object)->role(), n.role);
+            QCOMPARE(of(n.object)->text(QAccessible::Name), QString(n.name));
+        }
+        // The frequency box: named, described with its unit, labelled by "Freq.".
+        QAccessibleInterface* freq = of(window->Freq);
+        QCOMPARE(freq->text(QAccessible::Name), QString("Fréquence"));
+        QVERIFY(freq->text(QAccessible::Description).contains("en Hz, 20 à 20"));
+        QStringList labels;
+        for (const auto& relation : freq->relations(QAccessible::Label))
+            labels << relation.first->text(QAccessible::Name);
+        QCOMPARE(labels, QStringList("Freq."));
+        QStringList arrows;
+        for (QToolButton* arrow : window->Freq->findChildren<QToolButton*>())
+            arrows << of(arrow)->text(QAccessible::Name);
+        arrows.sort();
+        QCOMPARE(arrows, QStringList({"Moins", "Plus"}));
+
+        // A save button is checkable and checked while down; a restore button is not checkable.
+        QAccessibleInterface* save = of(window->bbSauve->Buttons(3));
+        QAccessibleInterface* restore = of(window->bbRestore->Buttons(3));
+        QVERIFY(save->state().checkable && !save->state().checked);
+        QVERIFY(!restore->state().checkable);
+        // The press action is a click: the memory fills.
+        QVERIFY(save->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+        save->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(MemorySlots[3].Used);
+        QVERIFY(save->state().checked);
+        QTest::mouseClick(window->bbSauve->Buttons(3), Qt::LeftButton);
+        QVERIFY(!save->state().checked);
     }
 
     void frequencyChangeRedrawsNothing() {
