@@ -17,7 +17,7 @@ bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCoun
     uint8_t header[HeaderSize];
     WriteWaveHeader(header, static_cast<int32_t>(sampleCount * 2));
     uint8_t block[SampleCount * 2];
-    for (int i = 0; i < SampleCount; ++i) PutU16(block + 2 * i, static_cast<uint16_t>(loop[i]));
+    for (size_t i = 0; i < SampleCount; ++i) PutU16(block + 2 * i, static_cast<uint16_t>(loop[i]));
 
     TSafeFile file(path);
     bool ok = file.Open() && file.Write(header, sizeof header);

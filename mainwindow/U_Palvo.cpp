@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QTimer>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 
 #include "BlocBtn.h"

@@ -136,7 +136,7 @@ bool Silent(const std::vector<int16_t>& rec, size_t from, size_t to) {
 }
 
 bool UnderrunsWithinBound(const LoopReading& reading, size_t heard) {
-    constexpr size_t twoSeconds = 2 * 44100;
+    constexpr size_t twoSeconds = size_t{2} * 44100;
     return reading.gaps.size() <= (heard + twoSeconds - 1) / twoSeconds;
 }
 
