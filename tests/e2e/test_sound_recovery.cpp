@@ -18,6 +18,7 @@
 #include "ExpectedSound.h"
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
+#include "ProcessState.h"
 #include "PulseSoundService.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
@@ -79,6 +80,9 @@ class TestSoundRecovery final : public QObject {
     }
 
 private slots:
+    // Each test starts and ends from the program's start state.
+    void init() { ResetProcessState(nullptr); }
+    void cleanup() { ResetProcessState(nullptr); }
     void initTestCase() {
         QVERIFY(runtime.isValid());
         serverDir = runtime.path() + "/server";

@@ -13,6 +13,7 @@
 #include "ExpectedSound.h"
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
+#include "ProcessState.h"
 #include "PulseSoundService.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
@@ -36,6 +37,9 @@ class TestStress final : public QObject {
     Q_OBJECT
 
 private slots:
+    // Each test starts and ends from the program's start state.
+    void init() { ResetProcessState(nullptr); }
+    void cleanup() { ResetProcessState(nullptr); }
     void burstWhilePlaying() {
         PulseSoundService sound;
         const SoundServiceInUse inUse(sound);

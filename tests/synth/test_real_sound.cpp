@@ -16,6 +16,7 @@
 #include "ExpectedSound.h"
 #include "LoopCheck.h"
 #include "MonitorRecorder.h"
+#include "ProcessState.h"
 #include "PulseSoundService.h"
 #include "Synthesis.h"
 
@@ -83,19 +84,17 @@ void ExpectHeardFromSampleZero(const LoopReading& heard, size_t startIndex) {
 class RealSound : public ::testing::Test {
 protected:
     PulseSoundService service;
-    SoundServiceInUse inUse{service};
     MonitorRecorder recorder;
 
     void SetUp() override {
-        Playing = false;
+        ResetProcessState(&service);
         ASSERT_TRUE(PrepareWaveBuffer());
         LoadStartSetting();
         ASSERT_TRUE(recorder.Start()) << recorder.Error();
     }
     void TearDown() override {
         if (Playing) StopSound();
-        Playing = false;
-        ReleaseWaveBuffer();
+        ResetProcessState(nullptr);
         recorder.Stop();
     }
 
