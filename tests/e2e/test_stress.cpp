@@ -2,11 +2,9 @@
 // crash, no hang, memory stays flat, and every audio callback delivers
 // samples of one single setting the burst visits, each at its own place in
 // the loop: no callback ever sees a half-written buffer.
-#include <unistd.h>
 #include <QtTest>
 
 #include <atomic>
-#include <fstream>
 
 #include "BlocBtn.h"
 #include "CheckBox.h"
@@ -15,23 +13,12 @@
 #include "MonitorRecorder.h"
 #include "ProcessState.h"
 #include "PulseSoundService.h"
+#include "ResidentMemory.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-long ResidentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-}  // namespace
 
 class TestStress final : public QObject {
     Q_OBJECT
