@@ -62,6 +62,21 @@ int64_t FirstCallbackSince(int64_t sinceNs) {
     return -1;
 }
 
+// Waits until deliveries come steadily, each within 20 ms of the one before,
+// for 300 ms; false if they have not within 5 s. A null sink whose monitor
+// reader has only just connected renders ahead in long blocks at first, and
+// a change made then would wait for the block instead of the queue.
+bool WaitForSteadyDeliveries() {
+    const auto giveUp = Clock::now() + 5s;
+    auto steadySince = Clock::now();
+    while (Clock::now() < giveUp) {
+        std::this_thread::sleep_for(1ms);
+        if (NowNs() - lastCallbackNs.load() > 20'000'000) steadySince = Clock::now();
+        if (Clock::now() - steadySince >= 300ms) return true;
+    }
+    return false;
+}
+
 double Percentile(std::vector<double> values, double p) {
     std::sort(values.begin(), values.end());
     return values[static_cast<size_t>(p * (values.size() - 1))];
@@ -87,7 +102,9 @@ void ChangeToOutput(benchmark::State& state) {
         ReleaseWaveBuffer();
         return;
     }
-    std::this_thread::sleep_for(300ms);  // let the stream settle
+    const bool steady = WaitForSteadyDeliveries();
+    if (!steady)
+        Fail(state, "the stream never delivered steadily: is the sink's monitor being read?");
     const double bufferMs = 1000.0 * pulse->QueueFrames() / SampleRate;
     const int64_t periodUs = 1000000LL * pulse->RequestFrames() / SampleRate;
 
@@ -98,6 +115,7 @@ void ChangeToOutput(benchmark::State& state) {
     std::vector<double> rewrites;
     int position = 0;
     for (auto _ : state) {
+        if (!steady) break;
         std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
         position = (position + 7) % 101;
         SetAmplitude(2, position);
