@@ -74,6 +74,7 @@ StreamReading ReadStream(const std::vector<int16_t>& rec, size_t to,
         }
         if (e - z >= MinSilence) {
             ++r.silences;
+            r.faults.push_back(z);
             r.silentSamples += e - z;
             r.longestSilence = std::max(r.longestSilence, e - z);
         }
@@ -89,7 +90,10 @@ StreamReading ReadStream(const std::vector<int16_t>& rec, size_t to,
         // Had the stream only paused, it goes on where it stood before the
         // silence, or up to where the loop's own zeros in it end.
         const size_t ahead = (next.offset + ReadLoopLength - offsetAt(z)) % ReadLoopLength;
-        if (ahead > j - z) ++r.skips;
+        if (ahead > j - z) {
+            ++r.skips;
+            r.faults.push_back(z);
+        }
         if (next.loop != place.loop) r.switches.push_back(e);
         place = next;
         phase = e + ReadLoopLength - next.offset;

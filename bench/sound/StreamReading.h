@@ -21,6 +21,7 @@ struct StreamReading {
     size_t skips = 0;
     size_t unreadable = 0;  // stretches matching no candidate loop at all
     std::vector<size_t> switches;
+    std::vector<size_t> faults;  // recording index of each silence and skip
 };
 
 constexpr size_t MinSilence = 64;  // zero samples in a row that make a silence

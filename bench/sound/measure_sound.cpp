@@ -149,7 +149,17 @@ std::string Faults(const StreamReading& r) {
                   r.silences, static_cast<double>(r.silentSamples) * MsPerSample,
                   static_cast<double>(r.longestSilence) * MsPerSample, r.skips,
                   r.unreadable ? (", UNREADABLE " + std::to_string(r.unreadable)).c_str() : "");
-    return line;
+    std::string text = line;
+    if (!r.faults.empty()) {
+        text += ", at";
+        for (size_t i = 0; i < r.faults.size() && i < 20; ++i) {
+            std::snprintf(line, sizeof line, " %.1f",
+                          static_cast<double>(r.faults[i] - r.begin) * MsPerSample / 1000);
+            text += line;
+        }
+        text += " s";
+    }
+    return text;
 }
 
 }  // namespace
