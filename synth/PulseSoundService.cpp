@@ -25,6 +25,30 @@ pa_sample_spec SpecOf(const PcmFormat& f) {
     return spec;
 }
 
+// Writes `bytes` into the stream at `offset` by `seek`, made by
+// `make(out, n)`, in as many pieces as the server's memory blocks need.
+template <typename Make>
+bool WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek,
+                   Make make) {
+    const size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
+    while (bytes >= frame) {
+        void* buffer = nullptr;
+        size_t n = bytes;
+        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return false;
+        n = std::min(n, bytes) / frame * frame;
+        if (n == 0) {
+            pa_stream_cancel_write(stream);
+            return false;
+        }
+        make(static_cast<uint8_t*>(buffer), n);
+        if (pa_stream_write(stream, buffer, n, nullptr, offset, seek) < 0) return false;
+        bytes -= n;
+        offset = 0;  // the next piece follows this one
+        seek = PA_SEEK_RELATIVE;
+    }
+    return true;
+}
+
 }  // namespace
 
 PulseSoundService::~PulseSoundService() {
@@ -48,17 +72,39 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
     const bool fresh = !thread_.joinable();
     if (fresh) Connect(format);
     if (!WaitReady(fresh ? StartWaitMs : 0)) return false;
-    std::lock_guard<std::mutex> lock(mutex_);
-    data_ = format.data;
-    dataBytes_ = format.dataBytes;
-    readPos_ = 0;
-    playing_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        data_ = format.data;
+        dataBytes_ = format.dataBytes;
+        readPos_ = 0;
+        soundBytes_ = 0;
+        playing_ = true;
+        startAsked_ = true;
+    }
+    Wake();
     return true;
 }
 
 void PulseSoundService::Stop() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    playing_ = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!playing_) return;
+        playing_ = false;
+        startAsked_ = false;
+        writeOverAsked_ = true;
+    }
+    Wake();
+}
+
+void PulseSoundService::EndRewrite() {
+    const bool playing = playing_;
+    if (playing) writeOverAsked_ = true;
+    mutex_.unlock();
+    if (playing) Wake();
+}
+
+void PulseSoundService::Wake() {
+    if (thread_.joinable()) pa_mainloop_wakeup(mainloop_);
 }
 
 void PulseSoundService::SetDeliveryTap(DeliveryTap tap) {
@@ -71,6 +117,10 @@ void PulseSoundService::Connect(const PcmFormat& format) {
         std::lock_guard<std::mutex> lock(mutex_);
         playing_ = false;
         silence_ = format.bits == 8 ? 0x80 : 0;
+        startAsked_ = false;
+        writeOverAsked_ = false;
+        const pa_sample_spec spec = SpecOf(format);
+        queueBytes_ = pa_usec_to_bytes(static_cast<pa_usec_t>(options_.queueMs) * 1000, &spec);
     }
     format_ = format;
     quit_ = false;
@@ -141,6 +191,7 @@ void PulseSoundService::Run() noexcept {
             if (link_ == Link::Failed) break;
         }
         if (quit_ || pa_mainloop_iterate(mainloop_, 1, nullptr) < 0) break;
+        WriteOver();
     }
     // Dropped at once, without draining what the server still holds.
     if (stream_ != nullptr) {
@@ -170,8 +221,7 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
             pa_stream_set_write_callback(s->stream_, &PulseSoundService::OnWritable, s);
             pa_buffer_attr attr{};
             attr.maxlength = static_cast<uint32_t>(-1);
-            attr.tlength = static_cast<uint32_t>(
-                pa_usec_to_bytes(static_cast<pa_usec_t>(s->options_.queueMs) * 1000, &spec));
+            attr.tlength = static_cast<uint32_t>(s->queueBytes_);
             attr.prebuf = static_cast<uint32_t>(-1);
             attr.minreq = static_cast<uint32_t>(
                 pa_usec_to_bytes(static_cast<pa_usec_t>(s->options_.requestMs) * 1000, &spec));
@@ -214,37 +264,70 @@ void PulseSoundService::OnStreamState(pa_stream* stream, void* self) noexcept {
 
 void PulseSoundService::OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept {
     auto* s = static_cast<PulseSoundService*>(self);
-    const size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
-    while (bytes >= frame) {
-        void* buffer = nullptr;
-        size_t n = bytes;
-        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return;
-        n = std::min(n, bytes) / frame * frame;
-        if (n == 0) {
-            pa_stream_cancel_write(stream);
-            return;
-        }
-        s->Fill(static_cast<uint8_t*>(buffer), n);
-        if (pa_stream_write(stream, buffer, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
+    // A start not yet written goes first, so that the sound begins where it should.
+    s->WriteOver();
+    WriteInPieces(stream, bytes, 0, PA_SEEK_RELATIVE,
+                  [s](uint8_t* out, size_t n) { s->Fill(out, n); });
+}
+
+uint32_t PulseSoundService::CopyLoop(uint8_t* out, size_t bytes, uint32_t from) const noexcept {
+    while (bytes > 0) {
+        const size_t n = std::min<size_t>(bytes, dataBytes_ - from);
+        std::memcpy(out, data_ + from, n);
+        out += n;
         bytes -= n;
+        from = static_cast<uint32_t>((from + n) % dataBytes_);
     }
+    return from;
 }
 
 void PulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!playing_) {
+    // A start not yet written is silence here: it is written where it belongs.
+    if (!playing_ || startAsked_) {
         std::memset(out, silence_, bytes);
         return;
     }
-    const uint8_t* const delivered = out;
-    const uint32_t startOffset = readPos_;
-    size_t left = bytes;
-    while (left > 0) {
-        const size_t n = std::min<size_t>(left, dataBytes_ - readPos_);
-        std::memcpy(out, data_ + readPos_, n);
-        out += n;
-        left -= n;
-        readPos_ = static_cast<uint32_t>((readPos_ + n) % dataBytes_);
+    const uint32_t from = readPos_;
+    readPos_ = CopyLoop(out, bytes, from);
+    soundBytes_ += bytes;
+    if (tap_) tap_(out, from, static_cast<uint32_t>(bytes), false);
+}
+
+void PulseSoundService::WriteOver() noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!startAsked_ && !writeOverAsked_) return;
+    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+    if (startAsked_) {
+        // Sample 0 right after what the server has played out, over the
+        // silence queued there; a whole queue of sound at once.
+        startAsked_ = false;
+        writeOverAsked_ = false;
+        WriteInPieces(stream_, queueBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
+                      [this](uint8_t* out, size_t n) {
+                          const uint32_t from = readPos_;
+                          readPos_ = CopyLoop(out, n, from);
+                          soundBytes_ += n;
+                          if (tap_) tap_(out, from, static_cast<uint32_t>(n), false);
+                      });
+        return;
     }
-    if (tap_) tap_(delivered, startOffset, static_cast<uint32_t>(bytes));
+    writeOverAsked_ = false;
+    // What may still be queued of this play's sound, written over at the
+    // same places: the new samples, or silence after a stop.
+    const size_t back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queueBytes_));
+    if (back == 0) return;
+    if (!playing_) {
+        soundBytes_ = 0;
+        WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
+                      [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
+        return;
+    }
+    uint32_t from = static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
+    WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
+                  [this, &from](uint8_t* out, size_t n) {
+                      const uint32_t at = from;
+                      from = CopyLoop(out, n, at);
+                      if (tap_) tap_(out, at, static_cast<uint32_t>(n), true);
+                  });
 }

@@ -17,17 +17,22 @@ struct pa_stream;
 // Looped playback straight on a PulseAudio server (PulseAudio itself, or
 // PipeWire's PulseAudio server). One thread of its own runs the connection
 // and fills the stream from the image whenever the server asks for a little
-// more, so the server always holds nearly the whole queue: the sound survives
-// the player being scheduled late by up to about QueueMs - RequestMs.
+// more, so the server always holds a deep queue: the sound survives the
+// player, or the server itself, being scheduled late by most of QueueMs.
+// A deep queue need not delay what is heard: a start is written just after
+// what the server has already played out, and a rewrite or a stop writes the
+// queued sound over again at the same places in the loop (the server rewinds
+// its device for what it had taken already), so both are heard within the
+// device's own latency.
 // The stream stays open between plays and carries silence then, so a stop
-// only flips a flag and never waits for the server; a start is heard after
-// what is queued, within QueueMs. Rewrites bracketed by BeginRewrite and
-// EndRewrite hold the lock the filling thread takes, so it never sees half
-// of one. The owner closes the connection by destroying the service.
+// only flips a flag and never waits for the server. Rewrites bracketed by
+// BeginRewrite and EndRewrite hold the lock the filling thread takes, so it
+// never sees half of one. The owner closes the connection by destroying the
+// service.
 class PulseSoundService final : public SoundService {
 public:
     struct Options {
-        int queueMs = 50;   // sound asked to be kept queued in the server: the latency
+        int queueMs = 150;  // sound asked to be kept queued in the server
         int requestMs = 5;  // the server asks for more each time this much has played
         // Run the playing thread under real-time scheduling (SCHED_FIFO)
         // where the process may (RLIMIT_RTPRIO, or root); else at normal priority.
@@ -50,7 +55,7 @@ public:
     void Stop() override;
     bool Lost() const override { return lost_; }
     void BeginRewrite() override { mutex_.lock(); }
-    void EndRewrite() override { mutex_.unlock(); }
+    void EndRewrite() override;
 
     static constexpr int StartWaitMs = 1000;
 
@@ -61,9 +66,11 @@ public:
 
     // For tests and measurement: called on the playing thread every time the
     // image is copied out, under the lock, with the bytes delivered and the
-    // byte offset in the data chunk they started at. Must not block or throw.
+    // byte offset in the data chunk they started at. `again` is true when they
+    // replace sound already queued (a rewrite): they then end where the next
+    // delivery begins. Must not block or throw.
     using DeliveryTap =
-        std::function<void(const uint8_t* bytes, uint32_t dataOffset, uint32_t length)>;
+        std::function<void(const uint8_t* bytes, uint32_t dataOffset, uint32_t length, bool again)>;
     void SetDeliveryTap(DeliveryTap tap);
 
 private:
@@ -78,6 +85,9 @@ private:
     static void OnStreamState(pa_stream* stream, void* self) noexcept;
     static void OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept;
     void Fill(uint8_t* out, size_t bytes) noexcept;
+    void Wake();
+    void WriteOver() noexcept;  // the start, rewrite or stop asked for, if any
+    uint32_t CopyLoop(uint8_t* out, size_t bytes, uint32_t from) const noexcept;
 
     Options options_;
     PcmFormat format_;  // the format the stream is opened for; set before the thread runs
@@ -102,6 +112,10 @@ private:
     uint8_t silence_ = 0;
     const uint8_t* data_ = nullptr;
     uint32_t dataBytes_ = 0;
-    uint32_t readPos_ = 0;
+    uint32_t readPos_ = 0;         // data offset of the next byte written at the queue's end
+    uint64_t soundBytes_ = 0;      // bytes of this play's sound written so far
+    size_t queueBytes_ = 0;        // the queue asked for, in bytes; set before the thread runs
+    bool startAsked_ = false;      // a start not yet written into the stream
+    bool writeOverAsked_ = false;  // queued sound to write over: rewritten or stopped
     DeliveryTap tap_;
 };

@@ -256,9 +256,15 @@ int main(int argc, char** argv) {
     // Each change is heard at the first switch after it, if that comes before
     // the next change; a switch lost in a dropout leaves only its own change
     // unheard instead of pairing every later change with the wrong switch.
+    // The null sink hands its monitor each block as it renders it, up to a
+    // block (5 ms) ahead of its time, so a change heard at once can be dated a
+    // few milliseconds before it was made: switches are looked for from
+    // `Early` before the change on.
+    constexpr auto Early = 10ms;
     size_t s = 0;
     for (size_t c = 0; c < changes.size(); ++c) {
-        while (s < heard.switches.size() && recorder.TimeOf(heard.switches[s]) < changes[c]) ++s;
+        while (s < heard.switches.size() && recorder.TimeOf(heard.switches[s]) < changes[c] - Early)
+            ++s;
         if (s == heard.switches.size()) break;
         const auto at = recorder.TimeOf(heard.switches[s]);
         if (c + 1 < changes.size() && at >= changes[c + 1]) continue;

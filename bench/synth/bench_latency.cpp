@@ -1,9 +1,10 @@
-// Change-to-output latency of the PulseAudio sound service: from the end of
-// a rewrite made while the sound plays (SynthesizeAndPlay) to the first
-// delivery that copies out the new samples (timed by the service's delivery
-// tap), plus the queue the server holds before it (QueueFrames / 44100 s),
-// by which the new sound has reached the device. Also the time a stop call
-// takes while the sound plays (an untick).
+// Change-to-stream latency of the PulseAudio sound service: from the end of
+// a rewrite made while the sound plays (SynthesizeAndPlay) to the moment the
+// playing thread has written the new samples over the sound queued in the
+// server (timed by the service's delivery tap). The sound is heard after that
+// within the device's own latency; scripts/measure-sound measures the whole
+// way to the sink's monitor. Also the time a stop call takes while the sound
+// plays (an untick).
 //
 // It plays real sound, so it needs a sound server. With the private test server:
 //   tests/sound/start-server /tmp/palvos-sound
@@ -46,18 +47,19 @@ void Fail(benchmark::State& state, const char* why) {
     state.SkipWithError(why);
 }
 
-// Time of the latest audio callback, written by the delivery tap.
+// Times of the latest delivery and of the latest rewrite of queued sound,
+// written by the delivery tap.
 std::atomic<int64_t> lastCallbackNs{0};
+std::atomic<int64_t> lastRewriteNs{0};
 
-// Time of the first callback at or after `sinceNs`; -1 if none comes within
-// a second. Polled far more finely than callbacks follow each other, so that
-// one is not overtaken by the next before it is seen.
-int64_t FirstCallbackSince(int64_t sinceNs) {
+// Time of the first rewrite of queued sound at or after `sinceNs`; -1 if none
+// comes within a second.
+int64_t FirstRewriteSince(int64_t sinceNs) {
     const auto giveUp = Clock::now() + 1s;
     while (Clock::now() < giveUp) {
-        const int64_t at = lastCallbackNs.load();
+        const int64_t at = lastRewriteNs.load();
         if (at >= sinceNs) return at;
-        std::this_thread::sleep_for(100us);
+        std::this_thread::sleep_for(20us);
     }
     return -1;
 }
@@ -82,7 +84,7 @@ double Percentile(std::vector<double> values, double p) {
     return values[static_cast<size_t>(p * (values.size() - 1))];
 }
 
-void ChangeToOutput(benchmark::State& state) {
+void ChangeToStream(benchmark::State& state) {
     PulseSoundService service;
     PulseSoundService* pulse = &service;
     const SoundServiceInUse inUse(service);
@@ -90,7 +92,11 @@ void ChangeToOutput(benchmark::State& state) {
         Fail(state, "no wave buffer");
         return;
     }
-    pulse->SetDeliveryTap([](const uint8_t*, uint32_t, uint32_t) { lastCallbackNs = NowNs(); });
+    pulse->SetDeliveryTap([](const uint8_t*, uint32_t, uint32_t, bool again) {
+        const int64_t now = NowNs();
+        lastCallbackNs = now;
+        if (again) lastRewriteNs = now;
+    });
     LoadAmplitudes({0, 100, 70, 100, 78, 100, 79, 100}, {100, 100, 100, 100, 100, 100, 100, 100});
     Frequency = 440;
     Playing = false;
@@ -105,7 +111,7 @@ void ChangeToOutput(benchmark::State& state) {
     const bool steady = WaitForSteadyDeliveries();
     if (!steady)
         Fail(state, "the stream never delivered steadily: is the sink's monitor being read?");
-    const double bufferMs = 1000.0 * pulse->QueueFrames() / SampleRate;
+    const double queueMs = 1000.0 * pulse->QueueFrames() / SampleRate;
     const int64_t periodUs = 1000000LL * pulse->RequestFrames() / SampleRate;
 
     // Rewrites fall at random points of the callback cycle, as user changes do.
@@ -122,15 +128,15 @@ void ChangeToOutput(benchmark::State& state) {
         const int64_t begin = NowNs();
         SynthesizeAndPlay();
         const int64_t end = NowNs();
-        const int64_t callback = FirstCallbackSince(end);
-        if (callback < 0) {
-            Fail(state, "no audio callback for 1 s after a rewrite: the stream stalled");
+        const int64_t written = FirstRewriteSince(end);
+        if (written < 0) {
+            Fail(state, "the queued sound was not written over within 1 s of a rewrite");
             break;
         }
-        const double ms = (callback - end) / 1e6 + bufferMs;
-        latencies.push_back(ms);
+        const double us = (written - end) / 1e3;
+        latencies.push_back(us);
         rewrites.push_back((end - begin) / 1e3);
-        state.SetIterationTime(ms / 1000);
+        state.SetIterationTime(us / 1e6);
     }
 
     StopSound();
@@ -138,13 +144,13 @@ void ChangeToOutput(benchmark::State& state) {
     Playing = false;
     ReleaseWaveBuffer();
     if (latencies.empty()) return;
-    state.counters["median_ms"] = Percentile(latencies, 0.5);
-    state.counters["p90_ms"] = Percentile(latencies, 0.9);
-    state.counters["max_ms"] = Percentile(latencies, 1.0);
-    state.counters["buffer_ms"] = bufferMs;
+    state.counters["median_us"] = Percentile(latencies, 0.5);
+    state.counters["p90_us"] = Percentile(latencies, 0.9);
+    state.counters["max_us"] = Percentile(latencies, 1.0);
+    state.counters["queue_ms"] = queueMs;
     state.counters["rewrite_us"] = Percentile(rewrites, 0.5);
 }
-BENCHMARK(ChangeToOutput)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChangeToStream)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // An untick while the sound plays, then the tick that follows it: the stop
 // call alone is timed.

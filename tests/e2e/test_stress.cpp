@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cstdint>
 
 #include "BlocBtn.h"
 #include "CheckBox.h"
@@ -61,9 +62,13 @@ private slots:
         std::atomic<long> callbacks{0};
         std::atomic<long> mixed{0};
         // Playback starts at the buffer's first byte and goes on from where
-        // the last callback left off, whatever is rewritten meanwhile.
+        // the last callback left off, whatever is rewritten meanwhile; the
+        // queued sound written over by a rewrite ends where playback goes on.
         std::atomic<long> jumps{0};
-        uint32_t nextOffset = 0;  // audio thread only, once playing
+        std::atomic<long> misplaced{0};
+        constexpr uint32_t NoRewrite = UINT32_MAX;
+        uint32_t nextOffset = 0;          // audio thread only, once playing
+        uint32_t rewriteEnd = NoRewrite;  // likewise
         // The tap refers to this test's locals: whatever way the test ends,
         // the sound stops and the tap is cleared before they go.
         struct Cleanup {
@@ -73,20 +78,27 @@ private slots:
                 sound.SetDeliveryTap(nullptr);
             }
         } cleanup{sound};
-        sound.SetDeliveryTap([&](const uint8_t* bytes, uint32_t offset, uint32_t length) {
-            ++callbacks;
-            if (offset != nextOffset) ++jumps;
-            nextOffset = (offset + length) % (LoopLength * 2);
-            for (const Loop& loop : loops) {
-                bool whole = true;
-                for (uint32_t b = 0; b + 1 < length && whole; b += 2) {
-                    const auto v = static_cast<int16_t>(bytes[b] | bytes[b + 1] << 8);
-                    whole = v == loop[((offset + b) / 2) % LoopLength];
+        sound.SetDeliveryTap(
+            [&](const uint8_t* bytes, uint32_t offset, uint32_t length, bool again) {
+                if (again) {
+                    rewriteEnd = (offset + length) % (LoopLength * 2);
+                } else {
+                    if (rewriteEnd != NoRewrite && rewriteEnd != nextOffset) ++misplaced;
+                    rewriteEnd = NoRewrite;
+                    ++callbacks;
+                    if (offset != nextOffset) ++jumps;
+                    nextOffset = (offset + length) % (LoopLength * 2);
                 }
-                if (whole) return;
-            }
-            ++mixed;
-        });
+                for (const Loop& loop : loops) {
+                    bool whole = true;
+                    for (uint32_t b = 0; b + 1 < length && whole; b += 2) {
+                        const auto v = static_cast<int16_t>(bytes[b] | bytes[b + 1] << 8);
+                        whole = v == loop[((offset + b) / 2) % LoopLength];
+                    }
+                    if (whole) return;
+                }
+                ++mixed;
+            });
 
         save(1);  // Sin2 100, 440 Hz
         slider->SetPosition(50);
@@ -142,6 +154,7 @@ private slots:
         qInfo("%ld callbacks, %ld of them not one whole setting", callbacks.load(), mixed.load());
         QCOMPARE(mixed.load(), 0L);
         QCOMPARE(jumps.load(), 0L);
+        QCOMPARE(misplaced.load(), 0L);
     }
 };
 
