@@ -295,39 +295,56 @@ void PulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
 }
 
 void PulseSoundService::WriteOver() noexcept {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!startAsked_ && !writeOverAsked_) return;
-    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-    if (startAsked_) {
-        // Sample 0 right after what the server has played out, over the
-        // silence queued there; a whole queue of sound at once.
+    // Decided under the lock; written without it, so that a stop or a rewrite
+    // never waits for the server. Each piece is copied under the lock, by the
+    // same rule as Fill: what changed meanwhile asks for another write-over.
+    enum class What { Start, Sound, Silence } what;
+    size_t back = 0;
+    uint32_t from = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!startAsked_ && !writeOverAsked_) return;
+        if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+        if (startAsked_) {
+            what = What::Start;
+        } else {
+            // What may still be queued of this play's sound.
+            back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queueBytes_));
+            if (back == 0) {
+                writeOverAsked_ = false;
+                return;
+            }
+            what = playing_ ? What::Sound : What::Silence;
+            if (what == What::Silence) soundBytes_ = 0;
+            from = static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
+        }
         startAsked_ = false;
         writeOverAsked_ = false;
-        WriteInPieces(stream_, queueBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
-                      [this](uint8_t* out, size_t n) {
-                          const uint32_t from = readPos_;
-                          readPos_ = CopyLoop(out, n, from);
-                          soundBytes_ += n;
-                          if (tap_) tap_(out, from, static_cast<uint32_t>(n), false);
-                      });
-        return;
     }
-    writeOverAsked_ = false;
-    // What may still be queued of this play's sound, written over at the
-    // same places: the new samples, or silence after a stop.
-    const size_t back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queueBytes_));
-    if (back == 0) return;
-    if (!playing_) {
-        soundBytes_ = 0;
-        WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
-                      [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
-        return;
+    switch (what) {
+        case What::Start:
+            // Sample 0 right after what the server has played out, over the
+            // silence queued there; a whole queue of sound at once.
+            WriteInPieces(stream_, queueBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
+                          [this](uint8_t* out, size_t n) { Fill(out, n); });
+            break;
+        case What::Sound:
+            // The new samples over the queued ones, at the same places.
+            WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
+                          [this, &from](uint8_t* out, size_t n) {
+                              std::lock_guard<std::mutex> lock(mutex_);
+                              if (!playing_ || startAsked_) {
+                                  std::memset(out, silence_, n);
+                                  return;
+                              }
+                              const uint32_t at = from;
+                              from = CopyLoop(out, n, at);
+                              if (tap_) tap_(out, at, static_cast<uint32_t>(n), true);
+                          });
+            break;
+        case What::Silence:
+            WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
+                          [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
+            break;
     }
-    uint32_t from = static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
-    WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
-                  [this, &from](uint8_t* out, size_t n) {
-                      const uint32_t at = from;
-                      from = CopyLoop(out, n, at);
-                      if (tap_) tap_(out, at, static_cast<uint32_t>(n), true);
-                  });
 }

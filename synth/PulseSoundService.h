@@ -32,7 +32,7 @@ struct pa_stream;
 class PulseSoundService final : public SoundService {
 public:
     struct Options {
-        int queueMs = 150;  // sound asked to be kept queued in the server
+        int queueMs = 200;  // sound asked to be kept queued in the server
         int requestMs = 5;  // the server asks for more each time this much has played
         // Run the playing thread under real-time scheduling (SCHED_FIFO)
         // where the process may (RLIMIT_RTPRIO, or root); else at normal priority.

@@ -1,5 +1,5 @@
-// Change-to-stream latency of the PulseAudio sound service: from the end of
-// a rewrite made while the sound plays (SynthesizeAndPlay) to the moment the
+// Change-to-stream latency of the PulseAudio sound service: from a rewrite
+// made while the sound plays (the call to SynthesizeAndPlay) to the moment the
 // playing thread has written the new samples over the sound queued in the
 // server (timed by the service's delivery tap). The sound is heard after that
 // within the device's own latency; scripts/measure-sound measures the whole
@@ -128,12 +128,14 @@ void ChangeToStream(benchmark::State& state) {
         const int64_t begin = NowNs();
         SynthesizeAndPlay();
         const int64_t end = NowNs();
-        const int64_t written = FirstRewriteSince(end);
+        // The playing thread runs at a higher priority and may have written
+        // the samples over before SynthesizeAndPlay even returns.
+        const int64_t written = FirstRewriteSince(begin);
         if (written < 0) {
             Fail(state, "the queued sound was not written over within 1 s of a rewrite");
             break;
         }
-        const double us = (written - end) / 1e3;
+        const double us = (written - begin) / 1e3;
         latencies.push_back(us);
         rewrites.push_back((end - begin) / 1e3);
         state.SetIterationTime(us / 1e6);

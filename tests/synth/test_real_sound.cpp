@@ -26,7 +26,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double MaxDelayMs = 100;  // from a rewrite or a stop to its sound
+// A start, a rewrite or a stop is heard well before the sound the server
+// keeps queued could have played out: within half of it.
+double MaxDelayMs(const PulseSoundService& service) {
+    return 1000.0 * service.QueueFrames() / RecordingRate / 2;
+}
 constexpr size_t HalfSecond = RecordingRate / 2;
 
 // The window's initial slider positions: sine amplitudes 2.0, 0, 0.6, 0,
@@ -185,8 +189,9 @@ TEST_F(RealSound, LoopRewriteAndStop) {
         "sound ends %.1f ms after the stop\n",
         serverMs, (fresh.begin - heard.start) % LoopLength, switchMs,
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
-    EXPECT_LE(switchMs, MaxDelayMs);
-    EXPECT_LE(silenceMs, MaxDelayMs);
+    EXPECT_LE(serverMs, MaxDelayMs(service));
+    EXPECT_LE(switchMs, MaxDelayMs(service));
+    EXPECT_LE(silenceMs, MaxDelayMs(service));
     EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
     EXPECT_TRUE(Silent(p.rec, p.last, p.rec.size()));
 }
@@ -239,7 +244,7 @@ TEST_F(RealSound, StopReturnsAtOnce) {
     const std::vector<int16_t> rec = recorder.Samples();
     const size_t last = EndOfSound(rec, stopIndex);
     ASSERT_LT(last, rec.size());
-    EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs);
+    EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs(service));
 }
 
 // A server that takes the connection but never answers (hung) does not hold
