@@ -283,15 +283,19 @@ uint32_t PulseSoundService::CopyLoop(uint8_t* out, size_t bytes, uint32_t from) 
 
 void PulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (CopyOut(out, bytes, readPos_, false)) soundBytes_ += bytes;
+}
+
+bool PulseSoundService::CopyOut(uint8_t* out, size_t bytes, uint32_t& from, bool again) noexcept {
     // A start not yet written is silence here: it is written where it belongs.
     if (!playing_ || startAsked_) {
         std::memset(out, silence_, bytes);
-        return;
+        return false;
     }
-    const uint32_t from = readPos_;
-    readPos_ = CopyLoop(out, bytes, from);
-    soundBytes_ += bytes;
-    if (tap_) tap_(out, from, static_cast<uint32_t>(bytes), false);
+    const uint32_t at = from;
+    from = CopyLoop(out, bytes, at);
+    if (tap_) tap_(out, at, static_cast<uint32_t>(bytes), again);
+    return true;
 }
 
 void PulseSoundService::WriteOver() noexcept {
@@ -333,13 +337,7 @@ void PulseSoundService::WriteOver() noexcept {
             WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
                           [this, &from](uint8_t* out, size_t n) {
                               std::lock_guard<std::mutex> lock(mutex_);
-                              if (!playing_ || startAsked_) {
-                                  std::memset(out, silence_, n);
-                                  return;
-                              }
-                              const uint32_t at = from;
-                              from = CopyLoop(out, n, at);
-                              if (tap_) tap_(out, at, static_cast<uint32_t>(n), true);
+                              CopyOut(out, n, from, true);
                           });
             break;
         case What::Silence:

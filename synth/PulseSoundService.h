@@ -88,6 +88,9 @@ private:
     void Wake();
     void WriteOver() noexcept;  // the start, rewrite or stop asked for, if any
     uint32_t CopyLoop(uint8_t* out, size_t bytes, uint32_t from) const noexcept;
+    // Under the lock: the sound from data offset `from`, which it advances,
+    // or silence while nothing plays; true when it was sound.
+    bool CopyOut(uint8_t* out, size_t bytes, uint32_t& from, bool again) noexcept;
 
     Options options_;
     PcmFormat format_;  // the format the stream is opened for; set before the thread runs
