@@ -86,14 +86,14 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
 }
 
 void PulseSoundService::Stop() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!playing_) return;
-        playing_ = false;
-        startAsked_ = false;
-        writeOverAsked_ = true;
-    }
-    Wake();
+    // The playing thread is not woken: the silence is written over the queue
+    // at the server's next request, within RequestMs, and the call stays a
+    // flag under the lock even when that thread would run at once.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!playing_) return;
+    playing_ = false;
+    startAsked_ = false;
+    writeOverAsked_ = true;
 }
 
 void PulseSoundService::EndRewrite() {
