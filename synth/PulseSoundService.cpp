@@ -249,6 +249,7 @@ void PulseSoundService::OnStreamState(pa_stream* stream, void* self) noexcept {
             if (attr != nullptr && frame > 0) {
                 s->queueFrames_ = static_cast<int>(attr->tlength / frame);
                 s->requestFrames_ = static_cast<int>(attr->minreq / frame);
+                s->startBytes_ = attr->tlength / frame * frame;
             }
             s->SetLink(Link::Ready);
             break;
@@ -328,8 +329,9 @@ void PulseSoundService::WriteOver() noexcept {
     switch (what) {
         case What::Start:
             // Sample 0 right after what the server has played out, over the
-            // silence queued there; a whole queue of sound at once.
-            WriteInPieces(stream_, queueBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
+            // silence queued there; as much as the server keeps queued, so
+            // that it asks for more again a request later.
+            WriteInPieces(stream_, startBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
                           [this](uint8_t* out, size_t n) { Fill(out, n); });
             break;
         case What::Sound:

@@ -118,6 +118,7 @@ private:
     uint32_t readPos_ = 0;         // data offset of the next byte written at the queue's end
     uint64_t soundBytes_ = 0;      // bytes of this play's sound written so far
     size_t queueBytes_ = 0;        // the queue asked for, in bytes; set before the thread runs
+    size_t startBytes_ = 0;        // the queue granted, in bytes; playing thread only
     bool startAsked_ = false;      // a start not yet written into the stream
     bool writeOverAsked_ = false;  // queued sound to write over: rewritten or stopped
     DeliveryTap tap_;

@@ -54,6 +54,41 @@ Resumption FindResumption(const std::vector<int16_t>& rec, size_t j, size_t to, 
     return r;
 }
 
+// Rewrites made a few samples apart (a frequency typed fast) leave stretches
+// of the settings passed through too short to tell candidates apart by
+// `lookahead` samples. Follows such stretches from `j`, each in phase, to a
+// candidate other than the last that then holds for `lookahead` samples,
+// within four lookaheads: the stretches, the last one begun only; none if
+// the stream cannot be followed so.
+std::vector<Segment> ShortStretches(const std::vector<int16_t>& rec, size_t j, size_t to,
+                                    size_t phase, int current, const std::vector<Loop>& candidates,
+                                    size_t lookahead) {
+    std::vector<Segment> passed;
+    const size_t limit = std::min(to, j + 4 * lookahead);
+    for (size_t q = j; q < limit;) {
+        const int last = passed.empty() ? current : passed.back().loop;
+        for (int c = 0; c < static_cast<int>(candidates.size()); ++c)
+            if (c != last && Matches(rec, q, phase, candidates[c], std::min(lookahead, to - q))) {
+                passed.push_back({q, q, c});
+                return passed;
+            }
+        int best = -1;
+        size_t run = 0;
+        for (int c = 0; c < static_cast<int>(candidates.size()); ++c) {
+            size_t n = 0;
+            while (q + n < limit && rec[q + n] == candidates[c][(q + n - phase) % LoopLength]) ++n;
+            if (n > run) {
+                run = n;
+                best = c;
+            }
+        }
+        if (run == 0) return {};
+        passed.push_back({q, q + run, best});
+        q += run;
+    }
+    return {};
+}
+
 }  // namespace
 
 LoopReading ReadLoops(const std::vector<int16_t>& rec, size_t from, size_t to, int first,
@@ -100,6 +135,16 @@ LoopReading ReadLoops(const std::vector<int16_t>& rec, size_t from, size_t to, i
             r.segments.push_back({begin, j, current});
             begin = j;
             current = next;
+            continue;
+        }
+        const std::vector<Segment> passed =
+            ShortStretches(rec, j, to, phase, current, candidates, lookahead);
+        if (!passed.empty()) {  // rewrites a few samples apart
+            r.segments.push_back({begin, j, current});
+            r.segments.insert(r.segments.end(), passed.begin(), passed.end() - 1);
+            begin = passed.back().begin;
+            current = passed.back().loop;
+            j = begin - 1;
             continue;
         }
         const Resumption glitch = FindResumption(rec, j, to, phase, current, candidates);

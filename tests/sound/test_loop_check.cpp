@@ -59,6 +59,7 @@ TEST(LoopCheck, AcceptsUnbrokenStreamsAndUnderruns) {
     } cases[] = {
         {"unbroken", {{0, 20000}}, 0, {0}},
         {"a rewrite", {{0, 9000}, {1, 9000}}, 0, {0, 1}},
+        {"rewrites a few samples apart", {{0, 9000}, {1, 8}, {0, 3}, {1, 9000}}, 0, {0, 1, 0, 1}},
         {"silence put in", {{0, 9000}, {Silence, 300}, {0, 9000}}, 1, {0}},
         {"silence in place of the stream",
          {{0, 9000}, {Silence, 300}, {Lost, 300}, {0, 9000}},
