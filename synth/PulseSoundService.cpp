@@ -28,25 +28,24 @@ pa_sample_spec SpecOf(const PcmFormat& f) {
 // Writes `bytes` into the stream at `offset` by `seek`, made by
 // `make(out, n)`, in as many pieces as the server's memory blocks need.
 template <typename Make>
-bool WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek,
+void WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek,
                    Make make) {
     const size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
     while (bytes >= frame) {
         void* buffer = nullptr;
         size_t n = bytes;
-        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return false;
+        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return;
         n = std::min(n, bytes) / frame * frame;
         if (n == 0) {
             pa_stream_cancel_write(stream);
-            return false;
+            return;
         }
         make(static_cast<uint8_t*>(buffer), n);
-        if (pa_stream_write(stream, buffer, n, nullptr, offset, seek) < 0) return false;
+        if (pa_stream_write(stream, buffer, n, nullptr, offset, seek) < 0) return;
         bytes -= n;
         offset = 0;  // the next piece follows this one
         seek = PA_SEEK_RELATIVE;
     }
-    return true;
 }
 
 }  // namespace
@@ -310,21 +309,24 @@ void PulseSoundService::WriteOver() noexcept {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!startAsked_ && !writeOverAsked_) return;
         if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-        if (startAsked_) {
+        const bool start = startAsked_;
+        startAsked_ = false;
+        writeOverAsked_ = false;
+        if (start) {
             what = What::Start;
         } else {
             // What may still be queued of this play's sound.
             back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queueBytes_));
-            if (back == 0) {
-                writeOverAsked_ = false;
-                return;
+            if (back == 0) return;
+            if (playing_) {
+                what = What::Sound;
+                from =
+                    static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
+            } else {
+                what = What::Silence;
+                soundBytes_ = 0;
             }
-            what = playing_ ? What::Sound : What::Silence;
-            if (what == What::Silence) soundBytes_ = 0;
-            from = static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
         }
-        startAsked_ = false;
-        writeOverAsked_ = false;
     }
     switch (what) {
         case What::Start:
