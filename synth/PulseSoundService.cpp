@@ -85,14 +85,17 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
 }
 
 void PulseSoundService::Stop() {
-    // The playing thread is not woken: the silence is written over the queue
-    // at the server's next request, within RequestMs, and the call stays a
-    // flag under the lock even when that thread would run at once.
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!playing_) return;
-    playing_ = false;
-    startAsked_ = false;
-    writeOverAsked_ = true;
+    // The playing thread is woken to write the silence at once: after a
+    // start the server may hold more than its queue and ask for nothing more
+    // for as long, so its next request can come too late.
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!playing_) return;
+        playing_ = false;
+        startAsked_ = false;
+        writeOverAsked_ = true;
+    }
+    Wake();
 }
 
 void PulseSoundService::EndRewrite() {
