@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "MessageText.h"
 #include "Presets.h"
 #include "SettingFile.h"
 #include "WaveFile.h"
@@ -44,7 +45,8 @@ std::optional<int> ParseSeconds(const std::string& text) {
     return static_cast<int>(tenths);
 }
 
-int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
+int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
+              const TRenderOptions& options) {
     std::vector<std::string> positional;
     std::optional<std::string> seconds;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -59,7 +61,7 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
         } else if (a.rfind("--seconds=", 0) == 0) {
             seconds = a.substr(10);
         } else if (a.size() > 1 && a[0] == '-') {
-            return Fail(errors, "Option inconnue « " + a + " ». " + Usage, RenderUsageError);
+            return Fail(errors, "Option inconnue " + Quoted(a) + ". " + Usage, RenderUsageError);
         } else {
             positional.push_back(a);
         }
@@ -67,7 +69,7 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
     if (positional.empty())
         return Fail(errors, std::string("Fichier de sortie manquant. ") + Usage, RenderUsageError);
     if (positional.size() > 2) {
-        return Fail(errors, "Argument en trop « " + positional[2] + " ». " + Usage,
+        return Fail(errors, "Argument en trop " + Quoted(positional[2]) + ". " + Usage,
                     RenderUsageError);
     }
 
@@ -76,8 +78,8 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
         const std::optional<int> parsed = ParseSeconds(*seconds);
         if (!parsed) {
             return Fail(errors,
-                        "Durée invalide « " + *seconds +
-                            " » : de 0.1 à 600 secondes, par pas de 0.1 (par exemple 5 ou 0.3).",
+                        "Durée invalide " + Quoted(*seconds) +
+                            " : de 0.1 à 600 secondes, par pas de 0.1 (par exemple 5 ou 0.3).",
                         RenderFailed);
         }
         steps = *parsed;
@@ -91,7 +93,20 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
         setting = file.Current;
     }
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    bool shown = false;
+    const TWriteProgress progress = [&](int64_t done, int64_t total) {
+        if (options.terminal && Clock::now() - start >= options.progressDelay) {
+            errors << "\rRendu de " << Quoted(positional[0]) << " : " << done * 100 / total
+                   << " %" << std::flush;
+            shown = true;
+        }
+        return true;
+    };
     std::string error;
-    if (!ExportWave(positional[0], setting, steps, error)) return Fail(errors, error, RenderFailed);
-    return RenderOk;
+    const bool ok = ExportWave(positional[0], setting, steps, error, progress);
+    // The progress line is wiped, so that an error reads as its one line.
+    if (shown) errors << "\r\x1b[K" << std::flush;
+    return ok ? RenderOk : Fail(errors, error, RenderFailed);
 }

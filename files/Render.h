@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,11 +15,23 @@ constexpr int RenderOk = 0;
 constexpr int RenderFailed = 1;      // bad FILE, bad or missing S, OUT not writable
 constexpr int RenderUsageError = 2;  // no OUT, unknown option, too many arguments
 
+// How a render reports while it works.
+struct TRenderOptions {
+    // Whether `errors` is a terminal: only then a render that lasts longer
+    // than `progressDelay` shows a progress line there, rewritten in place
+    // and wiped at the end.
+    bool terminal = false;
+    std::chrono::milliseconds progressDelay{1000};
+};
+
 // Runs a render. `arguments` are those that follow "--render" on the command
-// line. Prints one line on `errors` when it fails, nothing otherwise; on
-// failure no OUT file is left behind (an OUT that existed stays as it was).
-// Returns the program's exit status. Not thread-safe (synthesis tables).
-int RunRender(const std::vector<std::string>& arguments, std::ostream& errors);
+// line, as the system gave them (file names are bytes, shown escaped).
+// Prints one line on `errors` when it fails, nothing else but the progress
+// line; on failure no OUT file is left behind (an OUT that existed stays as
+// it was). Returns the program's exit status. Not thread-safe (synthesis
+// tables).
+int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
+              const TRenderOptions& options = {});
 
 // A duration such as "5", "0.3" or "0,3" in tenths of a second, if it is a
 // multiple of 0.1 s within 0.1 .. 600 s.

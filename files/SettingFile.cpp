@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "MessageText.h"
 #include "SafeFile.h"
 #include "SystemError.h"
 
@@ -30,10 +32,6 @@ struct TFault {
 
 [[noreturn]] void Fault(const std::string& text) {
     throw TFault{text};
-}
-
-std::string Quoted(const std::string& name) {
-    return "« " + name + " »";
 }
 
 // Shortest text that reads back as the same double; always with a point or an
@@ -189,6 +187,16 @@ json Parse(const std::string& text) {
         }
         return true;
     };
+    // The parser takes a NUL byte for the end of its input and would accept
+    // whatever follows; a NUL is never valid JSON, so it is refused where it is.
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos) {
+        const size_t lineStart = text.rfind('\n', nul);
+        const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
+        const size_t column = lineStart == std::string::npos ? nul + 1 : nul - lineStart;
+        Fault("ce n'est pas du JSON valide (ligne " + std::to_string(line) + ", colonne " +
+              std::to_string(column) + ")");
+    }
     try {
         return json::parse(text, noDuplicates);
     } catch (const json::parse_error& e) {
@@ -198,18 +206,30 @@ json Parse(const std::string& text) {
     }
 }
 
-// Up to `limit` bytes of the file into `text`; 0, or the system error number.
-int ReadAtMost(const std::string& path, size_t limit, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
+constexpr const char* NotRegular = "ce n'est pas un fichier ordinaire";
+
+// Up to `limit` bytes of the regular file at `path` into `text`. Empty, or
+// why the file cannot be read.
+std::string ReadAtMost(const std::string& path, size_t limit, std::string& text) {
+    // Without O_NONBLOCK a FIFO would block the open until a writer came;
+    // a socket refuses the open with ENXIO.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENXIO ? NotRegular : SystemErrorText(errno);
     struct stat info {};
-    int error = ::fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    std::string error;
+    if (::fstat(fd, &info) != 0) {
+        error = SystemErrorText(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        error = SystemErrorText(EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        error = NotRegular;
+    }
     text.assign(limit, '\0');
     size_t got = 0;
-    while (error == 0 && got < limit) {
+    while (error.empty() && got < limit) {
         const ssize_t n = ::read(fd, text.data() + got, limit - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
+        if (n < 0) error = SystemErrorText(errno);
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
@@ -251,14 +271,14 @@ bool SettingFromText(const std::string& text, TSettingFile& file, std::string& f
 
 bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& error) {
     std::string text;
-    const int readError = ReadAtMost(path, MaxFileSize + 1, text);
-    if (readError != 0) {
-        error = "Impossible de lire « " + path + " » : " + SystemErrorText(readError) + ".";
+    const std::string readError = ReadAtMost(path, MaxFileSize + 1, text);
+    if (!readError.empty()) {
+        error = "Impossible de lire " + Quoted(path) + " : " + readError + ".";
         return false;
     }
     std::string fault = "le fichier dépasse 1 Mio, bien trop pour un réglage";
     if (text.size() <= MaxFileSize && SettingFromText(text, file, fault)) return true;
-    error = "« " + path + " » n'est pas un réglage lisible : " + fault + ".";
+    error = Quoted(path) + " n'est pas un réglage lisible : " + fault + ".";
     return false;
 }
 
@@ -270,7 +290,7 @@ bool WriteSettingFile(const std::string& path, const TSettingFile& file, std::st
     TSettingFile check;
     std::string fault;
     if (!SettingFromText(text, check, fault)) {
-        error = "Impossible d'enregistrer « " + path + " » : " + fault + ".";
+        error = "Impossible d'enregistrer " + Quoted(path) + " : " + fault + ".";
         return false;
     }
     return WriteFileSafely(path, text, error);

@@ -4,14 +4,23 @@
 #include <vector>
 
 #include "LittleEndian.h"
+#include "MessageText.h"
 #include "SafeFile.h"
 #include "Synthesis.h"
 
+const char* const WriteCancelled = "exportation annulée";
+
+namespace {
+
+constexpr int64_t ProgressEverySamples = SampleRate;  // one report per second of sound
+
+}  // namespace
+
 bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCount>& loop,
-                   int64_t sampleCount, std::string& error) {
+                   int64_t sampleCount, std::string& error, const TWriteProgress& progress) {
     // The data size field is 32 bits; far beyond any export duration.
     if (sampleCount < 0 || sampleCount * 2 > INT32_MAX - HeaderSize) {
-        error = "Impossible d'écrire « " + path + " » : durée hors limites.";
+        error = "Impossible d'écrire " + Quoted(path) + " : durée hors limites.";
         return false;
     }
     uint8_t header[HeaderSize];
@@ -21,7 +30,15 @@ bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCoun
 
     TSafeFile file(path);
     bool ok = file.Open() && file.Write(header, sizeof header);
+    int64_t reported = 0;
     for (int64_t done = 0; ok && done < sampleCount; done += SampleCount) {
+        if (progress && done - reported >= ProgressEverySamples) {
+            reported = done;
+            if (!progress(done, sampleCount)) {
+                error = "Impossible d'écrire " + Quoted(path) + " : " + WriteCancelled + ".";
+                return false;  // the temporary file goes with `file`
+            }
+        }
         const int64_t count = std::min<int64_t>(SampleCount, sampleCount - done);
         ok = file.Write(block, static_cast<size_t>(count) * 2);
     }
@@ -30,14 +47,22 @@ bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCoun
     return ok;
 }
 
-bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps,
-                std::string& error) {
-    if (steps < 1 || steps > MaxExportSteps) {
-        error = "Impossible d'écrire « " + path +
-                " » : la durée doit aller de 0,1 s à 10 minutes par pas de 0,1 s.";
-        return false;
-    }
+std::array<int16_t, SampleCount> ExportLoop(const TWaveSetting& setting) {
     std::array<int16_t, SampleCount> loop;
     ComputeSamples(setting.Amplitudes, setting.Frequency, loop);
-    return WriteLoopWave(path, loop, static_cast<int64_t>(steps) * SamplesPerExportStep, error);
+    return loop;
+}
+
+bool CheckExportSteps(const std::string& path, int steps, std::string& error) {
+    if (steps >= 1 && steps <= MaxExportSteps) return true;
+    error = "Impossible d'écrire " + Quoted(path) +
+            " : la durée doit aller de 0,1 s à 10 minutes par pas de 0,1 s.";
+    return false;
+}
+
+bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps,
+                std::string& error, const TWriteProgress& progress) {
+    if (!CheckExportSteps(path, steps, error)) return false;
+    return WriteLoopWave(path, ExportLoop(setting), static_cast<int64_t>(steps) * SamplesPerExportStep,
+                         error, progress);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "WaveBuffer.h"
@@ -16,13 +17,30 @@ constexpr int DefaultExportSteps = 50;    // 5 s
 constexpr int MaxExportSteps = 6000;      // 10 minutes
 constexpr int SamplesPerExportStep = SampleRate / ExportStepsPerSecond;
 
+// Told the samples written so far and the total, now and then during a long
+// write; returns false to stop it, which then fails with nothing written.
+// Called on the writing thread.
+using TWriteProgress = std::function<bool(int64_t done, int64_t total)>;
+
+// The error of a write stopped by its progress function.
+extern const char* const WriteCancelled;
+
 // Writes `sampleCount` samples of `loop` repeated to `path`, safely (see
-// TSafeFile). False with `error` (French, naming the file) on failure.
+// TSafeFile). False with `error` (French, naming the file) on failure. Any
+// thread: it only reads `loop`.
 bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCount>& loop,
-                   int64_t sampleCount, std::string& error);
+                   int64_t sampleCount, std::string& error, const TWriteProgress& progress = {});
 
 // Synthesizes `setting` with the program's own synthesis and writes `steps`
 // tenths of a second of it (1 .. MaxExportSteps) to `path`. User-interface
 // thread only (synthesis tables).
 bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps,
-                std::string& error);
+                std::string& error, const TWriteProgress& progress = {});
+
+// The loop of `setting` as the export repeats it. User-interface thread only
+// (synthesis tables).
+std::array<int16_t, SampleCount> ExportLoop(const TWaveSetting& setting);
+
+// Whether `steps` is an export duration (1 .. MaxExportSteps); if not, `error`
+// says so for the file at `path`.
+bool CheckExportSteps(const std::string& path, int steps, std::string& error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 

@@ -8,6 +8,7 @@ The arguments, if any, come before the render's own (e.g. "Palvo --render").
 """
 import math
 import os
+import resource
 import struct
 import subprocess
 import sys
@@ -75,6 +76,57 @@ def check_wave(path, loop, frames):
           f"samples differ from the loop repeated, first at {mismatches[:1]}")
 
 
+def special_files(folder, program, env):
+    """What a name can lead to: a FIFO or a device is neither read nor
+    replaced, names are bytes, and a file size limit is an error, not a death."""
+    def run(*arguments, **options):
+        return subprocess.run([*[os.fsencode(p) for p in program], *arguments], env=env,
+                              capture_output=True, timeout=20, **options)
+
+    def one_line(result):
+        return result.stdout == b"" and result.stderr.count(b"\n") == 1 and result.stderr.endswith(b"\n")
+
+    fifo = os.path.join(folder, "fifo")
+    os.mkfifo(fifo)
+    try:
+        result = run(os.path.join(folder, "f.wav").encode(), fifo.encode())
+        check(result.returncode == 1 and one_line(result)
+              and b"ce n'est pas un fichier ordinaire" in result.stderr, f"FIFO setting: {result}")
+    except subprocess.TimeoutExpired:
+        check(False, "a FIFO as the setting blocks the render")
+    for target in ["/dev/null", fifo]:
+        result = run(target.encode(), "--seconds", "0.1")
+        check(result.returncode == 1 and one_line(result), f"render to {target}: {result}")
+    check(os.path.exists("/dev/null") and not os.path.isfile("/dev/null"), "/dev/null replaced")
+
+    # Names that are not UTF-8 are written and read as the very bytes.
+    bad_out = os.path.join(os.fsencode(folder), b"\xff.wav")
+    other_out = os.path.join(os.fsencode(folder), b"\xfe.wav")
+    for out in [bad_out, other_out]:
+        result = run(out, "--seconds", "0.1")
+        check(result.returncode == 0 and os.path.getsize(out) == 44 + 2 * LOOP, f"render to {out!r}: {result}")
+    setting = os.path.join(os.fsencode(folder), b"\xe9t\xe9.palvos")
+    with open(setting, "w") as f:
+        f.write('{"format": "palvos", "version": 1, "frequency": 440, "sine": [1, 0, 0, 0, 0, 0, 0, 0], '
+                '"cosine": [0, 0, 0, 0, 0, 0, 0, 0]}')
+    result = run(bad_out, "--seconds", "0.1", setting)
+    check(result.returncode == 0, f"setting named {setting!r}: {result}")
+    result = run(bad_out, "--seconds", "0.1", setting + b"x")
+    check(result.returncode == 1 and b"\\xe9t\\xe9.palvosx" in result.stderr, f"escaped name: {result}")
+
+    # ulimit -f: the write fails with EFBIG, the old file stays, nothing is left.
+    keep = os.path.join(folder, "keep.wav")
+    check(run(keep.encode(), "--seconds", "0.1").returncode == 0, "render before the limit")
+    before = open(keep, "rb").read()
+    result = run(keep.encode(), "--seconds", "60",
+                 preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (100 * 1024, resource.RLIM_INFINITY)))
+    check(result.returncode == 1 and one_line(result)
+          and b"le fichier d\xc3\xa9passe la taille permise" in result.stderr, f"file size limit: {result}")
+    check(open(keep, "rb").read() == before, "the old file was not kept whole under the limit")
+    hidden = [n for n in os.listdir(folder) if n.startswith(".")]
+    check(hidden == [], f"temporary files left: {hidden}")
+
+
 def main():
     program = sys.argv[1:]
     with tempfile.TemporaryDirectory() as folder:
@@ -113,6 +165,8 @@ def main():
                   f"{arguments}: stderr {run.stderr!r}")
         left = sorted(n for n in os.listdir(folder) if n.startswith("e") or n.startswith("."))
         check(left == [], f"left behind: {left}")
+
+        special_files(folder, program, env)
 
     if failures:
         sys.exit(1)

@@ -150,3 +150,24 @@ TEST(Render, FullDiskLeavesNoPartialFile) {
                               " » : le fichier dépasse la taille permise.\n");
     EXPECT_TRUE(folder.Names().empty());
 }
+
+TEST(Render, ProgressLineOnlyOnATerminal) {
+    TempFolder folder;
+    const std::string out = folder / "long.wav";
+    std::ostringstream quiet;
+    EXPECT_EQ(RunRender({out, "--seconds", "3"}, quiet, {false, std::chrono::milliseconds(0)}),
+              RenderOk);
+    EXPECT_EQ(quiet.str(), "");
+    // Shown at once here, in place (carriage returns), and wiped at the end.
+    std::ostringstream terminal;
+    EXPECT_EQ(RunRender({out, "--seconds", "3"}, terminal, {true, std::chrono::milliseconds(0)}),
+              RenderOk);
+    const std::string line = "\rRendu de « " + out + " » : ";
+    EXPECT_EQ(terminal.str(), line + "33 %" + line + "66 %" + "\r\x1b[K");
+    // A short render on a terminal, under the delay, shows nothing.
+    std::ostringstream shortRender;
+    EXPECT_EQ(RunRender({out, "--seconds", "3"}, shortRender, {true, std::chrono::hours(1)}),
+              RenderOk);
+    EXPECT_EQ(shortRender.str(), "");
+    EXPECT_EQ(ReadWhole(out).size(), WaveBytes(30));
+}

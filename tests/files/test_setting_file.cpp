@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 #include <cfloat>
 #include <climits>
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "MessageText.h"
 #include "SettingFile.h"
 #include "TempFolder.h"
 
@@ -180,6 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"TrailingText", Setting(Zeros) + " x",
                 "ce n'est pas du JSON valide (ligne 1, colonne " +
                     std::to_string(Setting(Zeros).size() + 2) + ")"},
+        BadFile{"TrailingNulAndGarbage", Setting(Zeros) + "\n" + std::string(1, '\0') + "junk",
+                "ce n'est pas du JSON valide (ligne 2, colonne 1)"},
+        BadFile{"NulInsideAString",
+                R"({"format": "pal)" + std::string(1, '\0') + R"(vos", "version": 1})",
+                "ce n'est pas du JSON valide (ligne 1, colonne 16)"},
+        // A key is outside text: shown escaped, never as markup or raw controls.
+        BadFile{"KeyWithControls", File(R"("frequency": 440, "sine": )" + Zeros +
+                                        R"(, "cosine": )" + Zeros + R"(, "a\nb\u001b[31m": 1)"),
+                "champ inconnu « a\\nb\\x1b[31m »"},
         BadFile{"NotAnObject", "[1, 2]", "le contenu n'est pas un objet JSON"},
         BadFile{"WrongFormat", R"({"format": "palvo", "version": 1})",
                 "« format » ne vaut pas \"palvos\""},
@@ -269,14 +282,44 @@ TEST(SettingFile, UnreadablePaths) {
     const Case cases[] = {
         {folder / "missing.palvos", "le fichier ou son dossier n'existe pas"},
         {folder.Path(), "c'est un dossier"},
+        {folder / "fifo", "ce n'est pas un fichier ordinaire"},
+        {folder / "socket", "ce n'est pas un fichier ordinaire"},
+        {"/dev/null", "ce n'est pas un fichier ordinaire"},
+        {folder / "\xe9t\xe9.palvos", "le fichier ou son dossier n'existe pas"},
     };
+    // Neither the FIFO (no writer) nor the socket may block the read.
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (folder / "socket").c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
         TSettingFile file = Sentinel();
         std::string error;
         EXPECT_FALSE(ReadSettingFile(c.path, file, error));
-        EXPECT_EQ(error, "Impossible de lire « " + c.path + " » : " + c.reason + ".");
+        EXPECT_EQ(error, "Impossible de lire « " + EscapedText(c.path) + " » : " + c.reason + ".");
         EXPECT_EQ(Bits(file), Bits(Sentinel()));
     }
+    ::close(listener);
+}
+
+TEST(SettingFile, NamesAreBytes) {
+    TempFolder folder;
+    // Not UTF-8: the very bytes are read and written, and shown escaped.
+    const std::string name = folder / "\xe9t\xe9.palvos";
+    std::string error;
+    ASSERT_TRUE(WriteSettingFile(name, Full(), error)) << error;
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"\xe9t\xe9.palvos"}));
+    TSettingFile file;
+    ASSERT_TRUE(ReadSettingFile(name, file, error)) << error;
+    EXPECT_EQ(Bits(file), Bits(Full()));
+    WriteWhole(name, "{}");
+    EXPECT_FALSE(ReadSettingFile(name, file, error));
+    EXPECT_EQ(error, "« " + folder.Path() +
+                         "/\\xe9t\\xe9.palvos » n'est pas un réglage lisible : il manque le champ "
+                         "« format ».");
 }
 
 TEST(SettingFile, FailedSavesLeaveTheOldFileWholeAndNoTemporary) {
