@@ -1,12 +1,13 @@
 #include "Application.h"
 
-#include <QMessageBox>
 #include <exception>
+
+#include "PlainMessage.h"
 
 namespace {
 
 void ShowError(const QString& text) {
-    QMessageBox::critical(QApplication::activeWindow(), "Palvos", text);
+    ShowPlainMessage(QApplication::activeWindow(), QMessageBox::Critical, text);
 }
 
 }  // namespace
@@ -17,7 +18,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         ShowError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowError("Erreur inconnue");
+        ShowError(QCoreApplication::translate("TApplication", "Erreur inconnue"));
     }
     return false;
 }

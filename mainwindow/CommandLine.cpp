@@ -2,8 +2,16 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <cstring>
+
+#include "MessageText.h"
 
 namespace {
+
+// Outside text in a message on a terminal: no control characters, not too long.
+QString Escaped(const QString& text) {
+    return QString::fromStdString(EscapedText(text.toStdString()));
+}
 
 // Written out here rather than taken from QCommandLineParser::helpText(),
 // which needs an application object and so a display.
@@ -50,7 +58,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical, const
         line.action = CommandLine::Action::Fail;
         line.exitStatus = 2;
         line.output = QString("%1: %2\nTry '%1 --help' for more information.\n")
-                          .arg(program, parser.errorText());
+                          .arg(program, Escaped(parser.errorText()));
     } else if (parser.isSet(help)) {
         line.action = CommandLine::Action::Print;
         line.output = Usage(program, keys);
@@ -62,7 +70,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical, const
         line.exitStatus = 2;
         line.output =
             QString("%1: unexpected argument '%2'\nTry '%1 --help' for more information.\n")
-                .arg(program, parser.positionalArguments().at(1));
+                .arg(program, Escaped(parser.positionalArguments().at(1)));
     } else if (!graphical) {
         line.action = CommandLine::Action::Fail;
         line.exitStatus = 1;
@@ -81,4 +89,19 @@ bool HasGraphicalSession() {
         if (!qEnvironmentVariableIsEmpty(name)) return true;
     }
     return false;
+}
+
+std::string FileArgument(int argc, const char* const* argv) {
+    // The parser accepted the line, so its only word that is not an option
+    // (or the word after "--") is the file.
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (!optionsEnded && std::strcmp(word, "--") == 0) {
+            optionsEnded = true;
+        } else if (optionsEnded || word[0] != '-' || word[1] == '\0') {
+            return word;
+        }
+    }
+    return {};
 }

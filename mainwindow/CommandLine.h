@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 // What the program's command line asks for, decided before any window or
 // display is touched, so that --help, --version and mistakes work anywhere.
@@ -29,3 +30,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical,
 // Whether the environment names a display (DISPLAY, WAYLAND_DISPLAY) or a
 // chosen Qt platform (QT_QPA_PLATFORM); empty values count as absent.
 bool HasGraphicalSession();
+
+// The file argument of a command line that ParseCommandLine found to run
+// with one, as the system gave it in argv (bytes, unchanged by the locale).
+std::string FileArgument(int argc, const char* const* argv);

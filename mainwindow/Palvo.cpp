@@ -1,5 +1,8 @@
+#include <unistd.h>
+
 #include <QIcon>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -8,6 +11,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "PulseSoundService.h"
+#include "QuitRequest.h"
 #include "QuitSignals.h"
 #include "Render.h"
 #include "Shortcuts.h"
@@ -16,10 +20,13 @@
 
 namespace {
 
-int Render(const QStringList& arguments) {
-    std::vector<std::string> words;
-    for (const QString& a : arguments) words.push_back(a.toLocal8Bit().toStdString());
-    return RunRender(words, std::cerr);
+// The render reads the arguments after "--render" as the system gave them:
+// a file name is bytes, whatever the locale makes of it.
+int Render(int argc, char** argv) {
+    const std::vector<std::string> words(argv + 2, argv + argc);
+    TRenderOptions options;
+    options.terminal = ::isatty(STDERR_FILENO) == 1;
+    return RunRender(words, std::cerr, options);
 }
 
 // Task bars group the window with the launcher entry of this name and icon.
@@ -33,10 +40,13 @@ void ShowIdentity() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) then makes a write fail with EFBIG, which
+    // is reported, instead of killing the program half-way through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine line = ParseCommandLine(arguments, HasGraphicalSession(), ShortcutHelp());
-    if (line.action == CommandLine::Action::Render) return Render(line.renderArguments);
+    if (line.action == CommandLine::Action::Render) return Render(argc, argv);
     if (line.action != CommandLine::Action::Run) {
         std::FILE* stream = line.action == CommandLine::Action::Print ? stdout : stderr;
         std::fputs(line.output.toLocal8Bit().constData(), stream);
@@ -50,13 +60,14 @@ int main(int argc, char** argv) {
     Palvos = new TPalvos;
     Palvos->setAttribute(Qt::WA_DeleteOnClose);
     TQuitSignals quitSignals;
-    QObject::connect(&quitSignals, &TQuitSignals::requested, Palvos, &QWidget::close);
+    TQuitRequest quit(Palvos);
+    QObject::connect(&quitSignals, &TQuitSignals::requested, &quit, &TQuitRequest::Request);
     Palvos->show();
     // Once the window is up, so that a bad file's message has it as parent;
     // the start setting stays then.
     if (!line.file.isEmpty()) {
-        QTimer::singleShot(0, Palvos, [path = line.file] {
-            Palvos->findChild<TTeachingMenu*>()->OpenSetting(path);
+        QTimer::singleShot(0, Palvos, [path = FileArgument(argc, argv)] {
+            Palvos->findChild<TTeachingMenu*>()->OpenSettingFile(path);
         });
     }
     return application.exec();

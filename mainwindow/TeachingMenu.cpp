@@ -4,18 +4,20 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QSvgGenerator>
 
 #include "BlocBtn.h"
+#include "ExportJob.h"
 #include "MemorySlots.h"
+#include "PlainMessage.h"
 #include "Presets.h"
 #include "SafeFile.h"
 #include "SpeedButton.h"
@@ -29,8 +31,9 @@ namespace {
 
 const QString SettingFilter = "Réglages Palvos (*.palvos)";
 
+// The name the system knows, the way Qt's own file access encodes it.
 std::string Local(const QString& path) {
-    return path.toLocal8Bit().toStdString();
+    return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace
@@ -117,7 +120,9 @@ void TTeachingMenu::Apply(const TSettingFile& file) {
         }
         window_->ShowMemoryTips();
     }
-    window_->ApplySetting(file.Current.Amplitudes, file.Current.Frequency);
+    // What is heard, shown and saved is the file's frequency, even outside
+    // the box's range.
+    window_->ApplySetting(file.Current.Amplitudes, file.Current.Frequency, true);
     warnings_->Refresh();
 }
 
@@ -128,9 +133,13 @@ void TTeachingMenu::ApplyPreset(int index) {
 }
 
 bool TTeachingMenu::OpenSetting(const QString& path) {
+    return OpenSettingFile(Local(path));
+}
+
+bool TTeachingMenu::OpenSettingFile(const std::string& path) {
     TSettingFile file;
     std::string error;
-    if (!ReadSettingFile(Local(path), file, error)) {
+    if (!ReadSettingFile(path, file, error)) {
         ShowError(QString::fromStdString(error));
         return false;
     }
@@ -147,12 +156,30 @@ bool TTeachingMenu::SaveSetting(const QString& path) {
     return true;
 }
 
+TExportJob* TTeachingMenu::Export() const {
+    return export_;
+}
+
 bool TTeachingMenu::ExportSound(const QString& path, int steps) {
     std::string error;
-    if (!ExportWave(Local(path), {Amplitudes, Frequency}, steps, error)) {
+    if (export_ != nullptr) {
+        ShowError(tr("Une exportation du son est déjà en cours."));
+        return false;
+    }
+    if (!CheckExportSteps(Local(path), steps, error)) {
         ShowError(QString::fromStdString(error));
         return false;
     }
+    // The setting as it is now: the sliders may move during the export.
+    export_ = new TExportJob(Local(path), {Amplitudes, Frequency}, steps, window_);
+    export_->setParent(this);
+    connect(export_, &TExportJob::Finished, this,
+            [this](bool ok, bool cancelled, const QString& message) {
+                export_->deleteLater();
+                export_ = nullptr;
+                if (!ok && !cancelled) ShowError(message);
+                emit SoundExported(ok);
+            });
     return true;
 }
 
@@ -194,7 +221,7 @@ void TTeachingMenu::CopyPicture() {
 }
 
 void TTeachingMenu::ShowError(const QString& message) {
-    QMessageBox::warning(window_, "Palvos", message);
+    ShowPlainMessage(window_, QMessageBox::Warning, message);
 }
 
 void TTeachingMenu::AskOpen() {

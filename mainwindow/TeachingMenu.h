@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <string>
 
 #include "SettingFile.h"
 
 class QAction;
+class TExportJob;
 class QImage;
 class QMenu;
 class TPalvos;
@@ -25,10 +28,18 @@ public:
     QMenu* Menu() const { return menu_; }
 
     // The commands, without their dialogs: each returns false and shows its
-    // message when it fails.
+    // message when it fails. A QString path reaches the system through
+    // QFile::encodeName.
     bool OpenSetting(const QString& path);
+    // `path` as the system names it (bytes, such as a command line's).
+    bool OpenSettingFile(const std::string& path);
     bool SaveSetting(const QString& path);
+    // Starts the export on a worker (see TExportJob) and returns; false, with
+    // its message, when it cannot start: a bad duration, or an export under
+    // way. A failure of the write itself is shown when it ends.
     bool ExportSound(const QString& path, int steps);  // steps of 0.1 s
+    // The export under way, or nullptr.
+    TExportJob* Export() const;
     bool ExportPicture(const QString& path);           // PNG, or SVG by the ".svg" suffix
     void CopyPicture();
     void ApplyPreset(int index);
@@ -38,6 +49,10 @@ public:
 
     // The current setting and the ten memories, as a file holds them.
     static TSettingFile CurrentFile();
+
+signals:
+    // An export has ended: written, failed (its message shown) or cancelled.
+    void SoundExported(bool ok);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,4 +71,5 @@ private:
     TPalvos* window_;
     TWarningDisplay* warnings_;
     QMenu* menu_;
+    QPointer<TExportJob> export_;
 };

@@ -431,7 +431,8 @@ void TPalvos::bbRestoreClick() {
     ApplySetting(amplitudes, slot.FreqValue);
 }
 
-void TPalvos::ApplySetting(const TAmplitudes& amplitudes, int32_t frequency) {
+void TPalvos::ApplySetting(const TAmplitudes& amplitudes, int32_t frequency,
+                           bool frequencyAsTyped) {
     // The sliders follow the restored amplitudes without AmplitudeChange
     // turning their positions back into (rounded) amplitudes.
     Restoring = true;
@@ -441,7 +442,11 @@ void TPalvos::ApplySetting(const TAmplitudes& amplitudes, int32_t frequency) {
         Cos[n]->SetPosition(AmplitudeToSlider(Amplitudes[HarmonicCount + n]));
     // The box clamps for its text; if that changes, FreqChange reads it back.
     Frequency = frequency;
-    Freq->SetValue(frequency);
+    if (frequencyAsTyped) {
+        Freq->SetText(QString::number(frequency));
+    } else {
+        Freq->SetValue(frequency);
+    }
     Restoring = false;
 
     RepaintWave();

@@ -59,8 +59,11 @@ public:
 
     // Makes this the current setting the way a memory is restored: sliders
     // moved without their change handler, the frequency box set, one repaint,
-    // one synthesis while playing.
-    void ApplySetting(const TAmplitudes& amplitudes, int32_t frequency);
+    // one synthesis while playing. The box clamps the frequency to its range,
+    // unless `frequencyAsTyped`: then it shows the very value, as if typed,
+    // and the frequency stays that value (an opened file's).
+    void ApplySetting(const TAmplitudes& amplitudes, int32_t frequency,
+                      bool frequencyAsTyped = false);
     // Shows on "Entendre" whether a ticked box really plays: while ticked
     // and silent, its caption is red and its tooltip and accessible
     // description say there is no sound.

@@ -20,6 +20,8 @@ private slots:
     void parse_data();
     void parse();
     void program_data();
+    void fileArgumentIsTheRawBytes_data();
+    void fileArgumentIsTheRawBytes();
     void program();
 };
 
@@ -62,6 +64,35 @@ void TestCommandLine::parse_data() {
         << "'render'";
     QTest::newRow("no graphical session")
         << QStringList{"Palvo"} << false << A::Fail << 1 << "needs a graphical session";
+    QTest::newRow("a second file with controls")
+        << QStringList{"Palvo", "a", "b\n\x1b[31m"} << true << A::Fail << 2 << "'b\\n\\x1b[31m'";
+}
+
+void TestCommandLine::fileArgumentIsTheRawBytes_data() {
+    QTest::addColumn<QByteArrayList>("argv");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("plain") << QByteArrayList{"Palvo", "a.palvos"} << QByteArray("a.palvos");
+    QTest::newRow("not UTF-8") << QByteArrayList{"Palvo", "\xe9t\xe9.palvos"}
+                               << QByteArray("\xe9t\xe9.palvos");
+    QTest::newRow("after --") << QByteArrayList{"Palvo", "--", "-odd.palvos"}
+                              << QByteArray("-odd.palvos");
+    QTest::newRow("a lone dash") << QByteArrayList{"Palvo", "-"} << QByteArray("-");
+    QTest::newRow("none") << QByteArrayList{"Palvo"} << QByteArray();
+}
+
+void TestCommandLine::fileArgumentIsTheRawBytes() {
+    QFETCH(QByteArrayList, argv);
+    QFETCH(QByteArray, file);
+    std::vector<const char*> words;
+    for (const QByteArray& word : argv) words.push_back(word.constData());
+    QCOMPARE(QByteArray::fromStdString(FileArgument(static_cast<int>(words.size()), words.data())),
+             file);
+    // The parser agrees that the line runs with that file (or none).
+    QStringList arguments;
+    for (const QByteArray& word : argv) arguments << QString::fromLocal8Bit(word);
+    const CommandLine line = ParseCommandLine(arguments, true);
+    QCOMPARE(line.action, CommandLine::Action::Run);
+    QCOMPARE(line.file.isEmpty(), file.isEmpty());
 }
 
 void TestCommandLine::parse() {

@@ -13,12 +13,20 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QThread>
+#include <sys/stat.h>
 #include <cstring>
 
 #include "BlocBtn.h"
 #include "Canvas.h"
+#include "ExportJob.h"
 #include "CheckBox.h"
 #include "MemorySlots.h"
+#include "SafeFile.h"
 #include "SaturationLayer.h"
 #include "SpeedButton.h"
 #include "SpinEdit.h"
@@ -27,6 +35,7 @@
 #include "U_Palvo.h"
 #include "WarningDisplay.h"
 #include "WavePlot.h"
+#include "WaveFile.h"
 #include "WindowTestCase.h"
 
 using Positions = std::array<int, 16>;  // sliders Sin1..Sin8, Cos1..Cos8
@@ -88,6 +97,29 @@ public:
     }
     QString text;
 };
+
+// The message box that comes up within `waitMs`, checked, its text kept and
+// closed; for a message shown when work on a worker ends.
+struct LateMessage {
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+};
+LateMessage CatchLateMessage(int waitMs = 5000) {
+    LateMessage message;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message.text = box->text();
+            message.format = box->textFormat();
+            box->accept();
+            poll.stop();
+        }
+    });
+    poll.start();
+    if (!QTest::qWaitFor([&] { return !poll.isActive(); }, waitMs)) message.text = "(none)";
+    return message;
+}
 
 const QRgb Red = qRgb(255, 0, 0);  // the axes, the mark and its limits
 
@@ -390,21 +422,31 @@ private slots:
 
     void failedExportsShowTheirMessageAndLeaveNoFile() {
         const QString absent = Path("absent/x");
-        for (const char* suffix : {".palvos", ".wav", ".png"}) {
+        for (const char* suffix : {".palvos", ".png"}) {
             MessageCatcher message;
             const QString path = absent + suffix;
             const bool ok = path.endsWith(".palvos") ? Menu()->SaveSetting(path)
-                            : path.endsWith(".wav")  ? Menu()->ExportSound(path, 50)
                                                      : Menu()->ExportPicture(path);
             QVERIFY(!ok);
             QCOMPARE(message.text, "Impossible d'écrire « " + path +
                                        " » : le fichier ou son dossier n'existe pas.");
         }
+        // The sound is written on a worker: the message comes when it ends.
+        QSignalSpy exported(Menu(), &TTeachingMenu::SoundExported);
+        QVERIFY(Menu()->ExportSound(absent + ".wav", 50));
+        const LateMessage late = CatchLateMessage();
+        QCOMPARE(late.text, "Impossible d'écrire « " + absent +
+                                ".wav » : le fichier ou son dossier n'existe pas.");
+        QTRY_COMPARE(exported.count(), 1);
+        QCOMPARE(exported.at(0).at(0).toBool(), false);
         QVERIFY(!QDir(Path("absent")).exists());
     }
 
     void exportsAndCopy() {
+        QSignalSpy exported(Menu(), &TTeachingMenu::SoundExported);
         QVERIFY(Menu()->ExportSound(Path("a.wav"), 3));
+        QTRY_COMPARE(exported.count(), 1);
+        QCOMPARE(exported.at(0).at(0).toBool(), true);
         QCOMPARE(QFileInfo(Path("a.wav")).size(), 44 + 3 * 4410 * 2);
 
         QVERIFY(Menu()->ExportPicture(Path("a.png")));
@@ -428,6 +470,132 @@ private slots:
                  DrawingArea());
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"a.png", "a.svg", "a.wav"}));
+    }
+
+    // The export writes on a worker from a copy of the setting: the window
+    // goes on meanwhile; a dialog appears only for long work and cancels it.
+    void soundExportLeavesTheWindowFree() {
+        QSignalSpy exported(Menu(), &TTeachingMenu::SoundExported);
+        // Short: done before the dialog would show.
+        QVERIFY(Menu()->ExportSound(Path("short.wav"), 1));
+        QTRY_COMPARE(exported.count(), 1);
+        QVERIFY(window->findChildren<QProgressDialog*>().isEmpty());
+
+        // Long: the write is held at its start, as a slow disk would.
+        TSafeFile::SetStepHook([](TSafeFile::TStep step) {
+            if (step == TSafeFile::TStep::Opened) QThread::msleep(1500);
+        });
+        const auto unhook = qScopeGuard([] { TSafeFile::SetStepHook(nullptr); });
+        const std::array<int16_t, 4410> loopBefore = ExportLoop({Amplitudes, Frequency});
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(Menu()->ExportSound(Path("held.wav"), 20));
+        QVERIFY(clock.elapsed() < 200);  // the call does not wait for the write
+        // The window works while the export runs: a slider moves the wave.
+        paints->painted = QRegion();
+        window->Sin[3]->SetPosition(40);
+        QVERIFY(WaveRepainted());
+        QTRY_VERIFY(Menu()->Export() && Menu()->Export()->Dialog() &&
+                    Menu()->Export()->Dialog()->isVisible());
+        QProgressDialog* dialog = Menu()->Export()->Dialog();
+        QVERIFY(clock.elapsed() >= TExportJob::ShowAfterMs);
+        QCOMPARE(dialog->labelText(), QString("Exportation du son…"));
+        QVERIFY(dialog->findChild<QPushButton*>());
+        QCOMPARE(dialog->findChild<QPushButton*>()->text(), QString("Annuler"));
+        QTRY_COMPARE(exported.count(), 2);
+        QCOMPARE(exported.at(1).at(0).toBool(), true);
+        QVERIFY(!dialog->isVisible());
+        // What was written is the setting at the start, not the moved slider's.
+        const QByteArray held = [&] {
+            QFile f(Path("held.wav"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QCOMPARE(held.size(), 44 + 20 * 4410 * 2);
+        QCOMPARE(QByteArray(held.constData() + 44, 4410 * 2),
+                 QByteArray(reinterpret_cast<const char*>(loopBefore.data()), 4410 * 2));
+
+        // Cancelled from the dialog: no file, no temporary file.
+        QVERIFY(Menu()->ExportSound(Path("cancelled.wav"), 6000));
+        QTRY_VERIFY(Menu()->Export() && Menu()->Export()->Dialog() &&
+                    Menu()->Export()->Dialog()->isVisible());
+        QTest::mouseClick(Menu()->Export()->Dialog()->findChild<QPushButton*>(), Qt::LeftButton);
+        QTRY_COMPARE(exported.count(), 3);
+        QCOMPARE(exported.at(2).at(0).toBool(), false);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);  // no message for a cancel
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"held.wav", "short.wav"}));
+    }
+
+    // An opened file's frequency is what is heard, shown and saved, even
+    // outside the box's range; its memories keep theirs.
+    void openedFrequencyIsKept_data() {
+        QTest::addColumn<int>("boxBefore");
+        QTest::addColumn<int>("frequency");
+        const int frequencies[] = {5, 19, 0, -2147483647 - 1, 20001, 44100, 2147483647, 440};
+        for (const int f : frequencies) QTest::addRow("%d Hz", f) << 440 << f;
+        QTest::addRow("7 Hz over a box at 20") << 20 << 7;
+        QTest::addRow("20000 Hz over a box at 20000") << 20000 << 20000;
+    }
+
+    void openedFrequencyIsKept() {
+        QFETCH(int, boxBefore);
+        QFETCH(int, frequency);
+        window->Freq->SetValue(boxBefore);
+        window->cbEntendre->SetChecked(true);
+        TSettingFile file;
+        file.Current.Frequency = frequency;
+        file.Current.Amplitudes[1] = 1.0;
+        file.HasMemories = true;
+        file.Memories[2] = TWaveSetting{};
+        file.Memories[2]->Frequency = 3;
+        std::string error;
+        const QString path = Path("f.palvos");
+        QVERIFY(WriteSettingFile(path.toStdString(), file, error));
+        sound.calls.clear();
+        QVERIFY(Menu()->OpenSetting(path));
+        QCOMPARE(Frequency, frequency);
+        QCOMPARE(window->Freq->Text(), QString::number(frequency));
+        QCOMPARE(window->Freq->Value(), frequency);
+        QVERIFY(sound.calls.contains("rewrite") || sound.calls.contains("start"));
+        QCOMPARE(MemorySlots[2].FreqValue, 3);
+        QVERIFY(Menu()->SaveSetting(Path("saved.palvos")));
+        TSettingFile saved;
+        QVERIFY(ReadSettingFile(Path("saved.palvos").toStdString(), saved, error));
+        QCOMPARE(saved.Current.Frequency, frequency);
+        QCOMPARE(saved.Memories[2]->Frequency, 3);
+        window->cbEntendre->SetChecked(false);
+    }
+
+    // A message quoting a file's key shows it as text: no markup is read,
+    // and an image source naming a FIFO is never opened.
+    void messagesAreNeverMarkup() {
+        const QString fifo = Path("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString keys[] = {"<h1 style=\\\"color:red\\\">rouge</h1>",
+                                "<img src=\\\"" + fifo + "\\\">"};
+        for (const QString& key : keys) {
+            QFile f(Path("markup.palvos"));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(("{\"format\": \"palvos\", \"version\": 1, \"frequency\": 440, "
+                     "\"sine\": [0, 0, 0, 0, 0, 0, 0, 0], \"cosine\": [0, 0, 0, 0, 0, 0, 0, 0], "
+                     "\"" + key + "\": 1}")
+                        .toUtf8());
+            f.close();
+            QString text;
+            Qt::TextFormat format = Qt::AutoText;
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    text = box->text();
+                    format = box->textFormat();
+                    box->accept();
+                }
+            });
+            QVERIFY(!Menu()->OpenSetting(Path("markup.palvos")));
+            QCOMPARE(format, Qt::PlainText);
+            QString shownKey = key;
+            shownKey.replace("\\\"", "\"");
+            QVERIFY2(text.contains("« " + shownKey + " »"), qPrintable(text));
+        }
     }
 
     void copyShortcutLeavesTheFrequencyBoxItsOwn() {
