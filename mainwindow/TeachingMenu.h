@@ -7,6 +7,7 @@
 
 class QAction;
 class QImage;
+class QInputDialog;
 class QMenu;
 class TPalvos;
 class TWarningDisplay;
@@ -24,6 +25,25 @@ public:
 
     QMenu* Menu() const { return menu_; }
 
+    // The context menu's own actions, which the menu bar shows too.
+    struct TCommands {
+        QAction* Open = nullptr;
+        QAction* SaveAs = nullptr;  // asks for a file name
+        QAction* ExportSound = nullptr;
+        QAction* ExportPicture = nullptr;
+        QAction* Copy = nullptr;
+        QMenu* Presets = nullptr;
+    };
+    const TCommands& Commands() const { return commands_; }
+
+    // Applies a setting file's setting and memories as an opened file is.
+    void ApplyFile(const TSettingFile& file) { Apply(file); }
+
+    // Whether "Exporter l'image…" adds the legend under the picture; kept
+    // between runs, off at first.
+    bool Legend() const;
+    void SetLegend(bool on);
+
     // The commands, without their dialogs: each returns false and shows its
     // message when it fails.
     bool OpenSetting(const QString& path);
@@ -38,6 +58,10 @@ public:
 
     // The current setting and the ten memories, as a file holds them.
     static TSettingFile CurrentFile();
+
+signals:
+    // A setting file was opened or saved: the one "Enregistrer le réglage" writes to.
+    void FileUsed(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,4 +80,9 @@ private:
     TPalvos* window_;
     TWarningDisplay* warnings_;
     QMenu* menu_;
+    TCommands commands_;
 };
+
+// Sets up the WAV export's duration dialog: its title, label, range and
+// start value, and a width that shows the whole title.
+void ShapeDurationDialog(QInputDialog& dialog);
