@@ -54,6 +54,7 @@ public:
     double LevelAt(int position) const;
     double LowestLevel() const { return std::min(levelAtMin_, levelAtMax_); }
     double HighestLevel() const { return std::max(levelAtMin_, levelAtMax_); }
+    QString LevelCaption() const { return levelCaption_; }  // as given to SetLevel
     QString LevelText() const;       // "caption : 0,60"; empty without SetLevel
     QString LevelValueText() const;  // "0,60"
 

@@ -1,27 +1,32 @@
 #include "TeachingMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPainter>
+#include "Options.h"
 #include <QSvgGenerator>
 
 #include "BlocBtn.h"
 #include "ExportJob.h"
+#include "ExportLegend.h"
 #include "MemorySlots.h"
 #include "PlainMessage.h"
 #include "Presets.h"
 #include "SafeFile.h"
 #include "SpeedButton.h"
 #include "U_Palvo.h"
+#include "UndoSteps.h"
 #include "WarningDisplay.h"
 #include "WaveFile.h"
 
@@ -30,6 +35,7 @@ static_assert(MemoryCount == FileMemoryCount, "a file holds every memory");
 namespace {
 
 const QString SettingFilter = "Réglages Palvos (*.palvos)";
+const QString LegendKey = "export/legend";
 
 // The name the system knows, the way Qt's own file access encodes it.
 std::string Local(const QString& path) {
@@ -43,17 +49,23 @@ TTeachingMenu::TTeachingMenu(TPalvos* window)
       window_(window),
       warnings_(new TWarningDisplay(window)),
       menu_(new QMenu(window)) {
-    AddCommand("Ouvrir un réglage…", QKeySequence(Qt::CTRL | Qt::Key_O), &TTeachingMenu::AskOpen);
-    AddCommand("Enregistrer le réglage…", QKeySequence(Qt::CTRL | Qt::Key_S),
-               &TTeachingMenu::AskSave);
-    AddCommand("Exporter le son (WAV)…", QKeySequence(Qt::CTRL | Qt::Key_E),
-               &TTeachingMenu::AskExportSound);
-    AddCommand("Exporter l'image…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
-               &TTeachingMenu::AskExportPicture);
+    commands_.Open = AddCommand("Ouvrir un réglage…", QKeySequence(Qt::CTRL | Qt::Key_O),
+                               &TTeachingMenu::AskOpen);
+    // Ctrl+S belongs to the menu bar's "Enregistrer le réglage", which saves
+    // into the file in use without asking.
+    commands_.SaveAs =
+        AddCommand("Enregistrer le réglage…", QKeySequence(), &TTeachingMenu::AskSave);
+    commands_.ExportSound = AddCommand("Exporter le son (WAV)…", QKeySequence(Qt::CTRL | Qt::Key_E),
+                                       &TTeachingMenu::AskExportSound);
+    commands_.ExportPicture =
+        AddCommand("Exporter l'image…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                   &TTeachingMenu::AskExportPicture);
     // A window shortcut: the frequency box's own Ctrl+C (copying its text)
     // takes precedence while it has the focus.
-    AddCommand("Copier l'image", QKeySequence(Qt::CTRL | Qt::Key_C), &TTeachingMenu::AskCopy);
+    commands_.Copy =
+        AddCommand("Copier l'image", QKeySequence(Qt::CTRL | Qt::Key_C), &TTeachingMenu::AskCopy);
     QMenu* presets = menu_->addMenu("Préréglages");
+    commands_.Presets = presets;
     for (int i = 0; i < PresetCount; ++i) {
         QAction* action = presets->addAction(QString::fromStdString(Presets()[i].Name));
         connect(action, &QAction::triggered, this, [this, i] { ApplyPreset(i); });
@@ -75,7 +87,7 @@ bool TTeachingMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::ContextMenu) {
         auto* context = static_cast<QContextMenuEvent*>(event);
         // Only the drawing area, not the panel and its controls.
-        if (context->pos().x() < window_->width() - window_->Panel1->width()) {
+        if (window_->DrawingArea().contains(context->pos())) {
             menu_->popup(context->globalPos());
             return true;
         }
@@ -127,6 +139,8 @@ void TTeachingMenu::Apply(const TSettingFile& file) {
 }
 
 void TTeachingMenu::ApplyPreset(int index) {
+    const TUndoStep step(window_->Steps(),
+                         tr("préréglage « %1 »").arg(QString::fromStdString(Presets()[index].Name)));
     const TWaveSetting setting = ::ApplyPreset(Presets()[index], {Amplitudes, Frequency});
     window_->ApplySetting(setting.Amplitudes, setting.Frequency);
     warnings_->Refresh();
@@ -137,6 +151,8 @@ bool TTeachingMenu::OpenSetting(const QString& path) {
 }
 
 bool TTeachingMenu::OpenSettingFile(const std::string& path) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    const TUndoStep step(window_->Steps(), tr("ouverture de « %1 »").arg(QFileInfo(name).fileName()));
     TSettingFile file;
     std::string error;
     if (!ReadSettingFile(path, file, error)) {
@@ -144,6 +160,7 @@ bool TTeachingMenu::OpenSettingFile(const std::string& path) {
         return false;
     }
     Apply(file);
+    emit FileUsed(name);
     return true;
 }
 
@@ -153,6 +170,7 @@ bool TTeachingMenu::SaveSetting(const QString& path) {
         ShowError(QString::fromStdString(error));
         return false;
     }
+    emit FileUsed(path);
     return true;
 }
 
@@ -184,17 +202,19 @@ bool TTeachingMenu::ExportSound(const QString& path, int steps) {
 }
 
 QImage TTeachingMenu::Picture() const {
-    const QRect area(0, 0, window_->width() - window_->Panel1->width(), window_->height());
-    return window_->grab(area).toImage();
+    return window_->grab(window_->DrawingArea()).toImage();
 }
 
 bool TTeachingMenu::ExportPicture(const QString& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
+    const QString legend = Legend() ? LegendText(Amplitudes, Frequency) : QString();
     if (path.endsWith(".svg", Qt::CaseInsensitive)) {
         // The same drawing, through the same canvas, at the same size.
-        const QSize size(window_->width() - window_->Panel1->width(), window_->height());
+        const QRect area = window_->DrawingArea();
+        const int band = legend.isEmpty() ? 0 : LegendHeight(legend, window_->font(), area.width());
+        const QSize size = area.size() + QSize(0, band);
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -202,11 +222,16 @@ bool TTeachingMenu::ExportPicture(const QString& path) {
         svg.setTitle("Palvos");
         QPainter painter(&svg);
         // The window paints itself and its layers into the SVG as on screen.
-        window_->render(&painter, QPoint(), QRegion(QRect(QPoint(0, 0), size)),
+        window_->render(&painter, QPoint(), QRegion(area),
                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (band > 0)
+            DrawLegend(painter, QRect(0, area.height(), area.width(), band), legend,
+                       window_->font());
         painter.end();
     } else {
-        Picture().save(&buffer, "PNG");
+        const QImage picture = Picture();
+        (legend.isEmpty() ? picture : WithLegend(picture, legend, window_->font()))
+            .save(&buffer, "PNG");
     }
     std::string error;
     if (!WriteFileSafely(Local(path), bytes.toStdString(), error)) {
@@ -214,6 +239,14 @@ bool TTeachingMenu::ExportPicture(const QString& path) {
         return false;
     }
     return true;
+}
+
+bool TTeachingMenu::Legend() const {
+    return TOptions().value(LegendKey, false).toBool();
+}
+
+void TTeachingMenu::SetLegend(bool on) {
+    TOptions().setValue(LegendKey, on);
 }
 
 void TTeachingMenu::CopyPicture() {
@@ -239,12 +272,10 @@ void TTeachingMenu::AskSave() {
 }
 
 void TTeachingMenu::AskExportSound() {
-    bool ok = false;
-    const double seconds = QInputDialog::getDouble(
-        window_, "Exporter le son",
-        "Durée (secondes) :", DefaultExportSteps / double(ExportStepsPerSecond), 0.1,
-        MaxExportSteps / double(ExportStepsPerSecond), 1, &ok, {}, 0.1);
-    if (!ok) return;
+    QInputDialog ask(window_);
+    ShapeDurationDialog(ask);
+    if (ask.exec() != QDialog::Accepted) return;
+    const double seconds = ask.doubleValue();
     QString path =
         QFileDialog::getSaveFileName(window_, "Exporter le son", QString(), "Son WAV (*.wav)");
     if (path.isEmpty()) return;
@@ -252,12 +283,30 @@ void TTeachingMenu::AskExportSound() {
     ExportSound(path, static_cast<int>(std::lround(seconds * ExportStepsPerSecond)));
 }
 
+void ShapeDurationDialog(QInputDialog& dialog) {
+    dialog.setWindowTitle("Exporter le son");
+    dialog.setInputMode(QInputDialog::DoubleInput);
+    dialog.setLabelText("Durée (secondes) :");
+    dialog.setDoubleRange(0.1, MaxExportSteps / double(ExportStepsPerSecond));
+    dialog.setDoubleDecimals(1);
+    dialog.setDoubleStep(0.1);
+    dialog.setDoubleValue(DefaultExportSteps / double(ExportStepsPerSecond));
+    // Wide enough for the whole title beside a frame's buttons, which a
+    // dialog sized to its short label would cut.
+    constexpr int FrameButtons = 160;  // pixels: the icon and three buttons of a title bar
+    const QFont title = QApplication::font("QMdiSubWindowTitleBar");
+    const int wanted = QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) + FrameButtons;
+    dialog.setMinimumWidth(std::max(dialog.minimumSizeHint().width(), wanted));
+}
+
 void TTeachingMenu::AskExportPicture() {
     QString filter;
     QString path = QFileDialog::getSaveFileName(window_, "Exporter l'image", QString(),
                                                 "Image PNG (*.png);;Image SVG (*.svg)", &filter);
     if (path.isEmpty()) return;
-    const bool svg = filter.contains("svg");
-    if (!path.endsWith(svg ? ".svg" : ".png", Qt::CaseInsensitive)) path += svg ? ".svg" : ".png";
+    // A typed extension decides the format; the filter only fills one in.
+    const bool typed = path.endsWith(".svg", Qt::CaseInsensitive) ||
+                       path.endsWith(".png", Qt::CaseInsensitive);
+    if (!typed) path += filter.contains("svg") ? ".svg" : ".png";
     ExportPicture(path);
 }

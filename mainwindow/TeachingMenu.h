@@ -10,6 +10,7 @@
 class QAction;
 class TExportJob;
 class QImage;
+class QInputDialog;
 class QMenu;
 class TPalvos;
 class TWarningDisplay;
@@ -26,6 +27,25 @@ public:
     explicit TTeachingMenu(TPalvos* window);
 
     QMenu* Menu() const { return menu_; }
+
+    // The context menu's own actions, which the menu bar shows too.
+    struct TCommands {
+        QAction* Open = nullptr;
+        QAction* SaveAs = nullptr;  // asks for a file name
+        QAction* ExportSound = nullptr;
+        QAction* ExportPicture = nullptr;
+        QAction* Copy = nullptr;
+        QMenu* Presets = nullptr;
+    };
+    const TCommands& Commands() const { return commands_; }
+
+    // Applies a setting file's setting and memories as an opened file is.
+    void ApplyFile(const TSettingFile& file) { Apply(file); }
+
+    // Whether "Exporter l'image…" adds the legend under the picture; kept
+    // between runs, off at first.
+    bool Legend() const;
+    void SetLegend(bool on);
 
     // The commands, without their dialogs: each returns false and shows its
     // message when it fails. A QString path reaches the system through
@@ -53,6 +73,8 @@ public:
 signals:
     // An export has ended: written, failed (its message shown) or cancelled.
     void SoundExported(bool ok);
+    // A setting file was opened or saved: the one "Enregistrer le réglage" writes to.
+    void FileUsed(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,4 +94,9 @@ private:
     TWarningDisplay* warnings_;
     QMenu* menu_;
     QPointer<TExportJob> export_;
+    TCommands commands_;
 };
+
+// Sets up the WAV export's duration dialog: its title, label, range and
+// start value, and a width that shows the whole title.
+void ShapeDurationDialog(QInputDialog& dialog);

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
@@ -14,12 +15,14 @@
 #include "BlocBtn.h"
 #include "Canvas.h"
 #include "CheckBox.h"
+#include "MainMenu.h"
 #include "MemorySlots.h"
 #include "Shortcuts.h"
 #include "SpinEdit.h"
 #include "Synthesis.h"
 #include "TeachingMenu.h"
 #include "TrackBar.h"
+#include "UndoSteps.h"
 #include "WaveBuffer.h"
 #include "WavePlot.h"
 
@@ -75,7 +78,8 @@ constexpr LabelPlace LabelPlaces[] = {
     {"Label13", 56, 370, "Amplitude Cos(N x F)"},
 };
 
-constexpr QRect OuterRect(215, 154, 611, 512);
+// The design's outer rectangle, without a menu bar.
+constexpr QRect DesignRect(215, 154, 611, 512);
 const QColor Silver(192, 192, 192);
 
 // Silver faces with black text and a white edit field, whatever the desktop's
@@ -121,10 +125,16 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     setFont(font);
-    // Without a frame the whole outer rectangle is client area; with one,
-    // showEvent shrinks the client so that the frame keeps the outer size.
-    move(OuterRect.topLeft());
-    resize(OuterRect.size());
+    // Drawn inside the window on every desktop, so that its height is known
+    // and the client area below it keeps the design's pixels.
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName("MenuBar");
+    menuBar_->setNativeMenuBar(false);
+    // Without a frame the whole outer rectangle is the window; with one,
+    // showEvent shrinks the window so that the frame keeps the outer size.
+    move(DesignRect.topLeft());
+    resize(DesignRect.size());
+    steps_ = new TUndoSteps(this);
 
     BuildPanel();
     BuildSliders();
@@ -154,12 +164,28 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     Freq->SetAccessibleText("Fréquence", "Fréquence fondamentale " + range);
     findChild<QLabel*>("Label20")->setBuddy(Freq);
     connect(Freq, &TSpinEdit::Change, this, &TPalvos::FreqChange);
+    steps_->WatchRun(Freq);
+    for (QWidget* part : Freq->findChildren<QWidget*>()) steps_->WatchRun(part);
 
     SetTabOrder();
     frameWatch_.setSingleShot(true);
     frameWatch_.setInterval(FrameSettleMs);
     FormCreate();
-    new TTeachingMenu(this);  // context menu, shortcuts and warnings; owned by the window
+    // Context menu, shortcuts and warnings; owned by the window.
+    auto* teaching = new TTeachingMenu(this);
+    new TMainMenu(this, teaching);
+    menuBarHeight_ = menuBar_->sizeHint().height();
+    resize(OuterRect().size());
+    PlacePanel();
+}
+
+QRect TPalvos::OuterRect() const {
+    return DesignRect.adjusted(0, 0, 0, menuBarHeight_);
+}
+
+QRect TPalvos::DrawingArea() const {
+    return QRect(0, menuBarHeight_, std::max(0, width() - Panel1->width()),
+                 std::max(0, height() - menuBarHeight_));
 }
 
 TPalvos::~TPalvos() {
@@ -213,6 +239,7 @@ void TPalvos::BuildSliders() {
                 .arg(n));
         (isSin ? Sin : Cos)[n] = bar;
         connect(bar, &TTrackBar::Change, this, &TPalvos::AmplitudeChange);
+        steps_->WatchRun(bar);
     }
 }
 
@@ -283,12 +310,15 @@ void TPalvos::FormCreate() {
 
 void TPalvos::AmplitudeChange(TTrackBar* sender) {
     if (Restoring) return;
+    // Named as the slider's level is: "Sin(3 x F)".
+    const TUndoStep step(steps_, sender->LevelCaption(), sender->Tag());
     SetAmplitude(sender->Tag(), sender->Position());
     RepaintWave();
     if (Playing) SynthesizeAndPlay();
 }
 
 void TPalvos::FreqChange(TSpinEdit* sender) {
+    const TUndoStep step(steps_, tr("fréquence"), TUndoSteps::FrequencyKey);
     Frequency = sender->Value();
     if (Playing) SynthesizeAndPlay();
 }
@@ -339,17 +369,20 @@ void TPalvos::FormResize() {
 
 void TPalvos::RepaintWave() {
     // Only the wave changes; the panel and its controls would look the same.
-    repaint(0, 0, std::max(0, width() - Panel1->width()), height());
+    repaint(DrawingArea());
 }
 
 void TPalvos::Paint() {
+    // The client area below the menu bar is drawn as if it were the whole
+    // window: same size, same outer height, same pixels.
     QPainter painter(this);
+    painter.translate(0, menuBarHeight_);
     TCanvas canvas(painter);
     TPlotGeometry g;
     g.W = width();
-    g.H = height();
+    g.H = height() - menuBarHeight_;
     g.P = Panel1->width();
-    g.Hw = frameGeometry().height();
+    g.Hw = frameGeometry().height() - menuBarHeight_;
     DrawWave(canvas, Amplitudes, g);
 }
 
@@ -358,8 +391,11 @@ void TPalvos::paintEvent(QPaintEvent*) {
 }
 
 void TPalvos::PlacePanel() {
-    // Panel1 stays at the right edge, 207 wide, as tall as the client area.
-    Panel1->setGeometry(width() - PanelWidth, 0, PanelWidth, height());
+    // Panel1 stays at the right edge, 207 wide, as tall as the client area;
+    // the menu bar spans the window above both.
+    menuBar_->setGeometry(0, 0, width(), menuBarHeight_);
+    Panel1->setGeometry(width() - PanelWidth, menuBarHeight_, PanelWidth,
+                        std::max(0, height() - menuBarHeight_));
 }
 
 void TPalvos::resizeEvent(QResizeEvent*) {
@@ -400,14 +436,15 @@ void TPalvos::FitFrame() {
     if (margins == fittedMargins_) return;
     fittedMargins_ = margins;
     // move() places the frame's corner; resize() the client area inside it.
-    resize(OuterRect.size().shrunkBy(margins));
-    move(OuterRect.topLeft());
+    resize(OuterRect().size().shrunkBy(margins));
+    move(OuterRect().topLeft());
 }
 
 void TPalvos::bbSauveClick() {
     // The click has already toggled the button: down means memorize.
     const int i = bbSauve->BtnIndex();
     const bool down = bbSauve->Buttons(i)->Down();
+    const TUndoStep step(steps_, down ? tr("mémoire %1 remplie").arg(i) : tr("mémoire %1 vidée").arg(i));
     TMemorySlot& slot = MemorySlots[i];
     slot.Used = down;
     ShowMemoryTips();
@@ -423,6 +460,7 @@ void TPalvos::bbRestoreClick() {
     const int i = bbRestore->BtnIndex();
     const TMemorySlot& slot = MemorySlots[i];
     if (!slot.Used) return;
+    const TUndoStep step(steps_, tr("mémoire %1 rappelée").arg(i));
     TAmplitudes amplitudes;
     for (int n = 1; n <= HarmonicCount; ++n) {
         amplitudes[n] = slot.SinAmp[n - 1];

@@ -9,15 +9,19 @@
 
 class QFrame;
 class QLabel;
+class QMenuBar;
 class QTimer;
 class TBlocBtn;
 class TCheckBox;
 class TSpinEdit;
 class TTrackBar;
+class TUndoSteps;
 
-// The main window: the drawing area on the left, Panel1 on the right with the
-// sixteen amplitude sliders, the listen box "Entendre", the frequency box and
-// the two rows of memory buttons.
+// The main window: the menu bar on top; below it the client area, with the
+// drawing area on the left and Panel1 on the right with the sixteen amplitude
+// sliders, the listen box "Entendre", the frequency box and the two rows of
+// memory buttons. The client area keeps its design size: the window is as
+// much taller as the menu bar is high.
 // Lives on the user-interface thread; owns all its controls.
 class TPalvos final : public QWidget {
     Q_OBJECT
@@ -32,6 +36,18 @@ public:
 
     explicit TPalvos(QWidget* parent = nullptr);
     ~TPalvos() override;
+
+    // The outer rectangle (frame included) the window is given at start, in
+    // pixels: the design's 611 x 512 with the menu bar's height added.
+    QRect OuterRect() const;
+    // The menu bar's height in pixels (0 without the bar); fixed once built.
+    int MenuBarHeight() const { return menuBarHeight_; }
+    // The bar itself: a new menu is one MenuBar()->addMenu(...) away.
+    QMenuBar* MenuBar() const { return menuBar_; }
+    // Below the menu bar, left of the panel: where the wave is drawn.
+    QRect DrawingArea() const;
+    // The steps that undo and redo take back and replay.
+    TUndoSteps* Steps() const { return steps_; }
 
     // Controls, by their names on the form.
     QFrame* Panel1 = nullptr;
@@ -73,6 +89,10 @@ public:
     // The memory buttons' tooltips, after the memories' state.
     void ShowMemoryTips();
 
+signals:
+    // The typed values window is wanted, at harmonic 1..8 (0: none in particular).
+    void ValuesRequested(int harmonic);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -95,6 +115,9 @@ private:
     // while the window manager's frame settles after the first show.
     void FitFrame();
 
+    QMenuBar* menuBar_ = nullptr;
+    int menuBarHeight_ = 0;
+    TUndoSteps* steps_ = nullptr;
     static constexpr int FrameSettleMs = 3000;  // how long after the first show
     QTimer* soundRetry_ = nullptr;              // runs while "Entendre" is ticked
     QPalette entendrePalette_;                  // the caption's colours while all is well

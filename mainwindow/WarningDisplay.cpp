@@ -85,17 +85,17 @@ void TWarningDisplay::ShowFolding(int32_t frequency) {
 }
 
 void TWarningDisplay::PlaceLayer() {
-    layer_->setGeometry(0, 0, std::max(0, window_->width() - window_->Panel1->width()),
-                        window_->height());
+    layer_->setGeometry(window_->DrawingArea());
 }
 
 bool TWarningDisplay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Resize) PlaceLayer();
     if (watched == window_ && event->type() == QEvent::ToolTip && layer_->Saturating()) {
         auto* help = static_cast<QHelpEvent*>(event);
-        if (layer_->MarkRect().contains(help->pos())) {
+        const QRect mark = layer_->MarkRect().translated(layer_->pos());
+        if (mark.contains(help->pos())) {
             QToolTip::showText(help->globalPos(), QString::fromUtf8(SaturationExplanation), window_,
-                               layer_->MarkRect());
+                               mark);
             return true;
         }
     }

@@ -1,16 +1,26 @@
 #include "WindowTestCase.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ProcessState.h"
 #include "U_Palvo.h"
 
 bool WindowTestCase::WaveRepainted() const {
-    const QRect area(0, 0, window->width() - TPalvos::PanelWidth, window->height());
-    return paints->painted.contains(area);
+    return paints->painted.contains(window->DrawingArea());
+}
+
+void WindowTestCase::KeepFilesAside() {
+    // The kept session and the remembered options go to a folder of this
+    // test program's own, never to the user's.
+    static QTemporaryDir aside;
+    qputenv("XDG_STATE_HOME", aside.filePath("state").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", aside.filePath("config").toLocal8Bit());
 }
 
 void WindowTestCase::OpenWindow() {
+    static const bool aside = (KeepFilesAside(), true);
+    Q_UNUSED(aside);
     ResetProcessState(&sound);
     sound.Reset();
     window = new TPalvos;

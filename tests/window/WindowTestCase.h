@@ -33,6 +33,11 @@ protected:
     void OpenWindow();
     void CloseWindow();
 
+    // Points the state and configuration folders at a temporary folder, once
+    // per test program, before the first window; a test may point them
+    // elsewhere after.
+    static void KeepFilesAside();
+
 private slots:
     void init();
     void cleanup();

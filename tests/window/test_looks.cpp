@@ -134,7 +134,7 @@ private slots:
     void panelHidesTheAxes() {
         QFETCH(QSize, client);
         OpenWith(desktop_);
-        if (client.isValid()) window->resize(client);
+        if (client.isValid()) window->resize(client + QSize(0, window->MenuBarHeight()));
         const QImage shot = Shot();
         const QImage panel = Part(shot, window->Panel1);
         QCOMPARE(Count(panel, IsRed), 0);
@@ -237,7 +237,7 @@ private slots:
         // for ("none" without one); offscreen, the offscreen window's thin frame.
         const QString frame = qEnvironmentVariable("PALVOS_LOOKS_FRAME");
         OpenWith(desktop_);
-        const QRect outer(215, 154, 611, 512);
+        const QRect outer(215, 154, 611, 512 + window->MenuBarHeight());
         QTRY_COMPARE_WITH_TIMEOUT(window->frameGeometry(), outer, 5000);
         QTest::qWait(OnScreen() ? 500 : 0);  // still there once the frame has settled
         QCOMPARE(window->frameGeometry(), outer);
@@ -248,7 +248,9 @@ private slots:
         if (frame == "title") QVERIFY(top > side && side == 0);
         if (frame == "border") QVERIFY(top == side && side > 0);
         if (frame == "both") QVERIFY(top > side && side > 0);
-        QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, 0, 207, client.height()));
+        const int bar = window->MenuBarHeight();
+        QCOMPARE(window->Panel1->geometry(),
+                 QRect(client.width() - 207, bar, 207, client.height() - bar));
         if (!OnScreen()) return;
         // On the screen: the frame starts at the corner, the bare root window
         // (black) just outside it.

@@ -148,7 +148,7 @@ class TestTeaching final : public WindowTestCase {
     }
 
     QImage DrawingArea() const {
-        return window->grab(QRect(0, 0, window->width() - TPalvos::PanelWidth, window->height()))
+        return window->grab(window->DrawingArea())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
     }
@@ -186,7 +186,8 @@ private slots:
             QKeySequence keys;
         } commands[] = {
             {"Ouvrir un réglage…", QKeySequence("Ctrl+O")},
-            {"Enregistrer le réglage…", QKeySequence("Ctrl+S")},
+            // Ctrl+S is the menu bar's: it saves into the file in use.
+            {"Enregistrer le réglage…", QKeySequence()},
             {"Exporter le son (WAV)…", QKeySequence("Ctrl+E")},
             {"Exporter l'image…", QKeySequence("Ctrl+Shift+E")},
             {"Copier l'image", QKeySequence("Ctrl+C")},
@@ -345,9 +346,9 @@ private slots:
         // adds nothing while the sum stays within full scale.
         TPlotGeometry g;
         g.W = window->width();
-        g.H = window->height();
+        g.H = window->height() - window->MenuBarHeight();
         g.P = TPalvos::PanelWidth;
-        g.Hw = window->frameGeometry().height();
+        g.Hw = window->frameGeometry().height() - window->MenuBarHeight();
         QImage expected(g.W - g.P, g.H, QImage::Format_RGB32);
         expected.fill(QColor(192, 192, 192));
         {
@@ -451,7 +452,7 @@ private slots:
 
         QVERIFY(Menu()->ExportPicture(Path("a.png")));
         const QImage png(Path("a.png"));
-        QCOMPARE(png.size(), QSize(window->width() - TPalvos::PanelWidth, window->height()));
+        QCOMPARE(png.size(), window->DrawingArea().size());
         QCOMPARE(png.convertToFormat(QImage::Format_RGB32), DrawingArea());
 
         QVERIFY(Menu()->ExportPicture(Path("a.svg")));
@@ -461,7 +462,7 @@ private slots:
         QVERIFY(text.contains("<svg"));
         QVERIFY(text.contains(QString("viewBox=\"0 0 %1 %2\"")
                                   .arg(window->width() - TPalvos::PanelWidth)
-                                  .arg(window->height())
+                                  .arg(window->height() - window->MenuBarHeight())
                                   .toUtf8()));
 
         QApplication::clipboard()->clear();

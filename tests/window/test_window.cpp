@@ -95,7 +95,8 @@ private slots:
     void windowTitleColourAndControlsInPlace() {
         QCOMPARE(window->windowTitle(), QString("Palvos"));
         QCOMPARE(window->palette().color(QPalette::Window), QColor(192, 192, 192));
-        QCOMPARE(window->frameGeometry(), QRect(215, 154, 611, 512));  // no frame offscreen
+        // No frame offscreen; the menu bar above the design's client area.
+        QCOMPARE(window->frameGeometry(), QRect(215, 154, 611, 512 + window->MenuBarHeight()));
         QCOMPARE(window->cbEntendre->text(), QString("Entendre"));
         // At least the form's 73 wide, wider if its caption needs it.
         const QRect entendre = window->cbEntendre->geometry();
@@ -140,8 +141,9 @@ private slots:
     }
     void panelStaysAtTheRightEdge() {
         QFETCH(QSize, client);
-        window->resize(client);
-        QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, 0, 207, client.height()));
+        const int bar = window->MenuBarHeight();
+        window->resize(client + QSize(0, bar));
+        QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, bar, 207, client.height()));
         // A resize repaints the drawing area; where the opaque panel covers the
         // whole window there is none left to paint.
         if (client.width() > 207) QVERIFY(paints->count >= 1);

@@ -1,0 +1,197 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+#include "HelpWindow.h"
+#include "TrackBar.h"
+#include "UndoSteps.h"
+#include "U_Palvo.h"
+#include "WindowTestCase.h"
+
+namespace {
+
+// The entry of `menu` (its caption without the mnemonic mark) captioned
+// `caption`, or `caption : ` and the name of a step.
+QAction* Entry(QMenuBar* bar, const QString& menu, const QString& caption) {
+    for (QAction* title : bar->actions()) {
+        if (title->text().remove('&') != menu || title->menu() == nullptr) continue;
+        for (QAction* a : title->menu()->actions())
+            if (a->text() == caption || a->text().startsWith(caption + " : ")) return a;
+    }
+    return nullptr;
+}
+
+// Closes the modal dialog the next command opens, keeping its text.
+struct DialogCloser {
+    DialogCloser() {
+        QTimer::singleShot(0, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) text = box->text();
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+        });
+    }
+    QString text;
+};
+
+const QRgb Red = qRgb(255, 0, 0);
+
+}  // namespace
+
+class TestMenuBar final : public WindowTestCase {
+    Q_OBJECT
+
+    void SetUp() override {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+private slots:
+    void menusInOrder() {
+        QStringList titles;
+        for (QAction* a : window->MenuBar()->actions()) titles << a->text().remove('&');
+        QCOMPARE(titles, QStringList({"Fichier", "Édition", "Préréglages", "Aide"}));
+        QVERIFY(!window->MenuBar()->isNativeMenuBar());
+    }
+
+    void entriesReachTheActionsOfTheirKeys_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("keys");
+        const auto row = [](const char* menu, const char* caption, const char* keys) {
+            QTest::newRow(caption) << QString(menu) << QString(caption) << QKeySequence(keys);
+        };
+        row("Fichier", "Ouvrir un réglage…", "Ctrl+O");
+        row("Fichier", "Enregistrer le réglage", "Ctrl+S");
+        row("Fichier", "Enregistrer le réglage sous…", "Ctrl+Shift+S");
+        row("Fichier", "Exporter le son (WAV)…", "Ctrl+E");
+        row("Fichier", "Exporter l'image…", "Ctrl+Shift+E");
+        row("Édition", "Annuler", "Ctrl+Z");
+        row("Édition", "Rétablir", "Ctrl+Shift+Z");
+        row("Édition", "Rétablir", "Ctrl+Y");
+        row("Édition", "Copier l'image", "Ctrl+C");
+        row("Édition", "Valeurs des amplitudes…", "Ctrl+T");
+        row("Aide", "Aide de Palvos", "F1");
+    }
+    void entriesReachTheActionsOfTheirKeys() {
+        QFETCH(QString, menu);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, keys);
+        // Undo and redo are enabled once there is a step to take back.
+        window->Sin[2]->SetPosition(60);
+        if (caption == "Rétablir") window->Steps()->Stack()->undo();
+        QAction* entry = Entry(window->MenuBar(), menu, caption);
+        QVERIFY(entry);
+        QVERIFY(entry->shortcuts().contains(keys));
+        // Only this action answers the key in the window.
+        int holders = 0;
+        for (QAction* a : window->findChildren<QAction*>()) holders += a->shortcuts().contains(keys);
+        QCOMPARE(holders, 1);
+        QSignalSpy triggered(entry, &QAction::triggered);
+        {
+            const DialogCloser closer;
+            QTest::keySequence(window, keys);
+        }
+        QCOMPARE(triggered.count(), 1);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != window && w->isVisible()) w->close();
+    }
+
+    void undoEntryNamesTheStep() {
+        QVERIFY(!Entry(window->MenuBar(), "Édition", "Annuler")->isEnabled());
+        window->Sin[3]->SetPosition(40);
+        QVERIFY(Entry(window->MenuBar(), "Édition", "Annuler : Sin(3 x F)"));
+        QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->Sin[3]->Position(), 70);
+        QVERIFY(Entry(window->MenuBar(), "Édition", "Rétablir : Sin(3 x F)"));
+    }
+
+    void valuesEntryAsksForTheValuesWindow() {
+        QSignalSpy asked(window, &TPalvos::ValuesRequested);
+        Entry(window->MenuBar(), "Édition", "Valeurs des amplitudes…")->trigger();
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().first().toInt(), 0);
+    }
+
+    void presetsAreTheContextMenusOwn() {
+        QAction* square = Entry(window->MenuBar(), "Préréglages", "Carré");
+        QVERIFY(square);
+        square->trigger();
+        QCOMPARE(window->Sin[3]->Position(), 67);  // 2/3 to the nearest 0.02: 0.66
+        QCOMPARE(window->Sin[2]->Position(), 100);
+    }
+
+    void quitClosesTheWindow() {
+        Entry(window->MenuBar(), "Fichier", "Quitter")->trigger();
+        QVERIFY(!window->isVisible());
+        QCOMPARE(Entry(window->MenuBar(), "Fichier", "Quitter")->shortcut(),
+                 QKeySequence("Ctrl+Q"));
+    }
+
+    void aboutNamesVersionAndLicence() {
+        const DialogCloser closer;
+        Entry(window->MenuBar(), "Aide", "À propos de Palvos")->trigger();
+        QVERIFY(closer.text.startsWith("Palvos " PALVOS_VERSION "\n"));
+        QVERIFY(closer.text.contains("GNU General Public License, version 3 ou ultérieure"));
+    }
+
+    void helpWindowIsFrenchAndOffline() {
+        QTest::keyClick(window, Qt::Key_F1);
+        auto* help = window->findChild<THelpWindow*>();
+        QVERIFY(help);
+        QVERIFY(help->isVisible());
+        QVERIFY(!help->isModal());
+        QCOMPARE(help->windowTitle(), QString("Aide de Palvos"));
+        const QString text = help->Browser()->toPlainText();
+        for (const char* words :
+             {"Amplitude Sin(N x F)", "Entendre", "vide la mémoire", "Ctrl+Z la rend",
+              "Saturation", ".palvos", "Exporter le son (WAV)", "--render", "Ctrl+0", "Alt+9"})
+            QVERIFY2(text.contains(QString::fromUtf8(words)), words);
+        // Nothing to fetch: no link out, no picture.
+        const QString html = THelpWindow::Text();
+        QVERIFY(!html.contains("http"));
+        QVERIFY(!html.contains("<img"));
+        // A second F1 shows the same window.
+        QTest::keyClick(window, Qt::Key_F1);
+        QCOMPARE(window->findChildren<THelpWindow*>().size(), 1);
+    }
+
+    void clientAreaKeepsItsSizeAndPixelsBelowTheBar() {
+        const int bar = window->MenuBarHeight();
+        QVERIFY(bar > 0);
+        // The outer rectangle grows by the bar; below it the client area has
+        // the size the whole window had without it (offscreen adds a thin frame).
+        QCOMPARE(window->frameGeometry(), QRect(215, 154, 611, 512 + bar));
+        const QRect frame = window->frameGeometry();
+        const QRect inner = window->geometry();
+        const QSize client(611 - (inner.left() - frame.left()) - (frame.right() - inner.right()),
+                           512 - (inner.top() - frame.top()) - (frame.bottom() - inner.bottom()));
+        QCOMPARE(window->MenuBar()->geometry(), QRect(0, 0, client.width(), bar));
+        QCOMPARE(window->size(), client + QSize(0, bar));
+        const QRect drawing(0, bar, client.width() - 207, client.height());
+        QCOMPARE(window->Panel1->geometry(), QRect(drawing.width(), bar, 207, client.height()));
+        QCOMPARE(window->DrawingArea(), drawing);
+        // The axes cross in the middle of the drawing area, where the start
+        // setting's curve begins its second period.
+        const int cx = drawing.width() / 2;
+        const int cy = client.height() / 2;
+        const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y : {0, 100, client.height() - 1})
+            QCOMPARE(shot.pixel(cx, bar + y), Red);
+        QCOMPARE(shot.pixel(cx, bar + cy), qRgb(0, 0, 0));
+        QCOMPARE(shot.pixel(cx - 1, bar + 100), qRgb(192, 192, 192));
+        QCOMPARE(shot.pixel(0, bar + cy), qRgb(0, 0, 0));
+        // Nothing of the drawing above the client area.
+        for (int x = 0; x < drawing.width(); ++x) QVERIFY(shot.pixel(x, bar - 1) != Red);
+    }
+};
+
+QTEST_MAIN(TestMenuBar)
+#include "test_menubar.moc"
