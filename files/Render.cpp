@@ -98,8 +98,8 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
     bool shown = false;
     const TWriteProgress progress = [&](int64_t done, int64_t total) {
         if (options.terminal && Clock::now() - start >= options.progressDelay) {
-            errors << "\rRendu de " << Quoted(positional[0]) << " : " << done * 100 / total
-                   << " %" << std::flush;
+            errors << "\rRendu de " << Quoted(positional[0]) << " : " << done * 100 / total << " %"
+                   << std::flush;
             shown = true;
         }
         return true;

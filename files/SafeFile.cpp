@@ -56,7 +56,14 @@ int ResolveLinks(std::string& path) {
         if (length < 0) return errno;
         if (static_cast<size_t>(length) >= target.size()) return ENAMETOOLONG;
         const std::string link(target.data(), static_cast<size_t>(length));
-        path = link.front() == '/' ? link : Folder(path) + "/" + link;
+        if (link.front() == '/') {
+            path = link;
+        } else {
+            std::string resolved = Folder(path);
+            resolved += '/';
+            resolved += link;
+            path = std::move(resolved);
+        }
     }
     return ELOOP;
 }
@@ -84,7 +91,8 @@ std::string UniqueText() {
 // Whether `name` is one of this program's temporary files for `base`.
 bool IsTemporaryFor(const std::string& name, const std::string& base) {
     const std::string prefix = TemporaryName(base, "");
-    return name.size() == prefix.size() + UniqueChars && name.compare(0, prefix.size(), prefix) == 0;
+    return name.size() == prefix.size() + UniqueChars &&
+           name.compare(0, prefix.size(), prefix) == 0;
 }
 
 // Removes the temporary files a killed earlier write to `base` left in
@@ -97,8 +105,8 @@ void RemoveStale(const std::string& folder, const std::string& base) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!IsTemporaryFor(name, base)) continue;
-        const int fd = ::openat(::dirfd(dir), name.c_str(),
-                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd =
+            ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat info {};
         if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == me &&
@@ -193,8 +201,10 @@ bool TSafeFile::CreateTemporary() {
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
         const std::string name = folder_ + "/" + TemporaryName(BaseName(real_), UniqueText());
         fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd_ >= 0) temporary_ = name;
-        else if (errno != EEXIST) return Fail(errno);
+        if (fd_ >= 0)
+            temporary_ = name;
+        else if (errno != EEXIST)
+            return Fail(errno);
     }
     if (fd_ < 0) return Fail(EEXIST);
     if (::flock(fd_, LOCK_EX) != 0) return Fail(errno);
@@ -215,7 +225,8 @@ bool TSafeFile::CopyAttributes() {
     if (size > 0) {
         std::vector<char> list(static_cast<size_t>(size));
         const ssize_t got = ::getxattr(real_.c_str(), AccessList, list.data(), list.size());
-        if (got > 0 && ::fsetxattr(fd_, AccessList, list.data(), static_cast<size_t>(got), 0) != 0 &&
+        if (got > 0 &&
+            ::fsetxattr(fd_, AccessList, list.data(), static_cast<size_t>(got), 0) != 0 &&
             errno != ENOTSUP) {
             return Fail(errno);
         }

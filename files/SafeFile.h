@@ -50,9 +50,9 @@ private:
     bool GiveName();
     void Discard();
 
-    std::string path_;      // as the user named it, for the messages
-    std::string real_;      // the file a write replaces, symbolic links followed
-    std::string folder_;    // real_'s folder
+    std::string path_;       // as the user named it, for the messages
+    std::string real_;       // the file a write replaces, symbolic links followed
+    std::string folder_;     // real_'s folder
     std::string temporary_;  // the temporary file's name once it has one
     int fd_ = -1;
     bool exists_ = false;  // real_ is there to be replaced

@@ -192,7 +192,8 @@ json Parse(const std::string& text) {
     const size_t nul = text.find('\0');
     if (nul != std::string::npos) {
         const size_t lineStart = text.rfind('\n', nul);
-        const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
+        const size_t line =
+            1 + static_cast<size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
         const size_t column = lineStart == std::string::npos ? nul + 1 : nul - lineStart;
         Fault("ce n'est pas du JSON valide (ligne " + std::to_string(line) + ", colonne " +
               std::to_string(column) + ")");

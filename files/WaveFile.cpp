@@ -60,9 +60,9 @@ bool CheckExportSteps(const std::string& path, int steps, std::string& error) {
     return false;
 }
 
-bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps,
-                std::string& error, const TWriteProgress& progress) {
+bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps, std::string& error,
+                const TWriteProgress& progress) {
     if (!CheckExportSteps(path, steps, error)) return false;
-    return WriteLoopWave(path, ExportLoop(setting), static_cast<int64_t>(steps) * SamplesPerExportStep,
-                         error, progress);
+    return WriteLoopWave(path, ExportLoop(setting),
+                         static_cast<int64_t>(steps) * SamplesPerExportStep, error, progress);
 }

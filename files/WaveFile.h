@@ -34,8 +34,8 @@ bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCoun
 // Synthesizes `setting` with the program's own synthesis and writes `steps`
 // tenths of a second of it (1 .. MaxExportSteps) to `path`. User-interface
 // thread only (synthesis tables).
-bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps,
-                std::string& error, const TWriteProgress& progress = {});
+bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps, std::string& error,
+                const TWriteProgress& progress = {});
 
 // The loop of `setting` as the export repeats it. User-interface thread only
 // (synthesis tables).

@@ -24,8 +24,8 @@ TExportJob::TExportJob(std::string path, const TWaveSetting& setting, int steps,
     const int64_t samples = static_cast<int64_t>(steps) * SamplesPerExportStep;
     worker_ = std::thread([this, path = std::move(path), loop, samples] {
         std::string error;
-        const bool ok = WriteLoopWave(
-            path, loop, samples, error, [this](int64_t done, int64_t total) {
+        const bool ok =
+            WriteLoopWave(path, loop, samples, error, [this](int64_t done, int64_t total) {
                 percent_ = static_cast<int>(done * 100 / total);
                 return !cancel_;
             });

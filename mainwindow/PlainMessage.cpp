@@ -19,7 +19,8 @@ QString PlainMessageText(const QString& text) {
 }
 
 void ShowPlainMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, QStringLiteral("Palvos"), PlainMessageText(text), QMessageBox::Ok, parent);
+    QMessageBox box(icon, QStringLiteral("Palvos"), PlainMessageText(text), QMessageBox::Ok,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

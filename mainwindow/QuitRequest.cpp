@@ -32,5 +32,11 @@ void TQuitRequest::CloseWhenFree() {
         retry_.start();
         return;
     }
-    window_->close();
+    // Other windows (a help window, say) would keep the program running
+    // once the main window is gone.
+    if (window_->close()) {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible()) widget->close();
+        }
+    }
 }

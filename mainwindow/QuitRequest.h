@@ -10,7 +10,8 @@ class QWidget;
 // SIGTERM or Ctrl+C turned into a Qt signal), also while a dialog is open:
 // the dialogs and menus are closed first, and the window only once their
 // event loops have ended, since a dialog run from a command lives on that
-// command's stack and must not be destroyed with the window under it.
+// command's stack and must not be destroyed with the window under it. Once
+// the main window has closed, any other window still open is closed too.
 // User-interface thread.
 class TQuitRequest final : public QObject {
     Q_OBJECT

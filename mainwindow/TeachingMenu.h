@@ -60,7 +60,7 @@ public:
     bool ExportSound(const QString& path, int steps);  // steps of 0.1 s
     // The export under way, or nullptr.
     TExportJob* Export() const;
-    bool ExportPicture(const QString& path);           // PNG, or SVG by the ".svg" suffix
+    bool ExportPicture(const QString& path);  // PNG, or SVG by the ".svg" suffix
     void CopyPicture();
     void ApplyPreset(int index);
 

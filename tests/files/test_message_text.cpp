@@ -19,13 +19,17 @@ TEST(MessageText, EscapesControlsAndBadBytesKeepsTheRest) {
         {"del\x7f", "del\\x7f"},
         {"\xe9t\xe9.palvos", "\\xe9t\\xe9.palvos"},
         {"\xff.wav", "\\xff.wav"},
-        {"\xc2\x85next-line", "\\u0085next-line"},          // C1 control NEL
-        {"\xe2\x80\xae" "evil", "\\u202eevil"},             // right-to-left override
-        {"\xe2\x81\xa6" "isolate", "\\u2066isolate"},       // left-to-right isolate
-        {"\xc0\xaf", "\\xc0\\xaf"},                          // overlong "/"
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},                 // a surrogate
-        {"\xe2\x82", "\\xe2\\x82"},                          // cut short
-        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},       // beyond U+10FFFF
+        {"\xc2\x85next-line", "\\u0085next-line"},  // C1 control NEL
+        {"\xe2\x80\xae"
+         "evil",
+         "\\u202eevil"},  // right-to-left override
+        {"\xe2\x81\xa6"
+         "isolate",
+         "\\u2066isolate"},                            // left-to-right isolate
+        {"\xc0\xaf", "\\xc0\\xaf"},                    // overlong "/"
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate
+        {"\xe2\x82", "\\xe2\\x82"},                    // cut short
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
     };
     for (const auto& c : cases) EXPECT_EQ(EscapedText(c.bytes), c.shown) << c.bytes;
     EXPECT_EQ(Quoted("a\nb"), "« a\\nb »");

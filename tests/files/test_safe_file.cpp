@@ -6,10 +6,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -39,8 +39,8 @@ std::string AccessList(uint32_t extraUser) {
     const struct {
         uint16_t tag, permissions;
         uint32_t id;
-    } entries[] = {{0x01, 6, none}, {0x02, 4, extraUser}, {0x04, 4, none}, {0x10, 4, none},
-                   {0x20, 0, none}};
+    } entries[] = {
+        {0x01, 6, none}, {0x02, 4, extraUser}, {0x04, 4, none}, {0x10, 4, none}, {0x20, 0, none}};
     for (const auto& e : entries) put16(e.tag), put16(e.permissions), put32(e.id);
     return blob;
 }

@@ -190,8 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"format": "pal)" + std::string(1, '\0') + R"(vos", "version": 1})",
                 "ce n'est pas du JSON valide (ligne 1, colonne 16)"},
         // A key is outside text: shown escaped, never as markup or raw controls.
-        BadFile{"KeyWithControls", File(R"("frequency": 440, "sine": )" + Zeros +
-                                        R"(, "cosine": )" + Zeros + R"(, "a\nb\u001b[31m": 1)"),
+        BadFile{"KeyWithControls",
+                File(R"("frequency": 440, "sine": )" + Zeros + R"(, "cosine": )" + Zeros +
+                     R"(, "a\nb\u001b[31m": 1)"),
                 "champ inconnu « a\\nb\\x1b[31m »"},
         BadFile{"NotAnObject", "[1, 2]", "le contenu n'est pas un objet JSON"},
         BadFile{"WrongFormat", R"({"format": "palvo", "version": 1})",

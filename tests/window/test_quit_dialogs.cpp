@@ -21,9 +21,9 @@
 #include "QuitSignals.h"
 #include "RecordingSound.h"
 #include "SafeFile.h"
+#include "Synthesis.h"
 #include "TeachingMenu.h"
 #include "U_Palvo.h"
-#include "Synthesis.h"
 #include "WaveBuffer.h"
 
 namespace {
@@ -51,25 +51,38 @@ struct DialogRow {
 // One row per dialog; a new dialog of the program gets a row here.
 const std::vector<DialogRow>& Dialogs() {
     static const std::vector<DialogRow> rows = {
-        {"open file", [](TPalvos* w, const QString&) { Trigger(w, "Ouvrir un réglage…"); }, {},
+        {"open file",
+         [](TPalvos* w, const QString&) { Trigger(w, "Ouvrir un réglage…"); },
+         {},
          "QFileDialog"},
-        {"save file", [](TPalvos* w, const QString&) { Trigger(w, "Enregistrer le réglage…"); },
-         {}, "QFileDialog"},
+        {"save file",
+         [](TPalvos* w, const QString&) { Trigger(w, "Enregistrer le réglage…"); },
+         {},
+         "QFileDialog"},
         {"sound duration",
-         [](TPalvos* w, const QString&) { Trigger(w, "Exporter le son (WAV)…"); }, {},
+         [](TPalvos* w, const QString&) { Trigger(w, "Exporter le son (WAV)…"); },
+         {},
          "QInputDialog"},
-        {"sound file", [](TPalvos* w, const QString&) { Trigger(w, "Exporter le son (WAV)…"); },
-         {"QInputDialog"}, "QFileDialog"},
-        {"picture file", [](TPalvos* w, const QString&) { Trigger(w, "Exporter l'image…"); }, {},
+        {"sound file",
+         [](TPalvos* w, const QString&) { Trigger(w, "Exporter le son (WAV)…"); },
+         {"QInputDialog"},
+         "QFileDialog"},
+        {"picture file",
+         [](TPalvos* w, const QString&) { Trigger(w, "Exporter l'image…"); },
+         {},
          "QFileDialog"},
         {"error box",
          [](TPalvos* w, const QString& folder) {
              MenuOf(w)->OpenSetting(folder + "/absent.palvos");
          },
-         {}, "QMessageBox"},
+         {},
+         "QMessageBox"},
         {"context menu",
-         [](TPalvos* w, const QString&) { MenuOf(w)->Menu()->popup(w->mapToGlobal(QPoint(50, 50))); },
-         {}, "QMenu"},
+         [](TPalvos* w, const QString&) {
+             MenuOf(w)->Menu()->popup(w->mapToGlobal(QPoint(50, 50)));
+         },
+         {},
+         "QMenu"},
         {"export progress",
          [](TPalvos* w, const QString& folder) {
              // The write waits long enough at its start for the dialog to show.
@@ -79,7 +92,8 @@ const std::vector<DialogRow>& Dialogs() {
              });
              MenuOf(w)->ExportSound(folder + "/long.wav", 6000);
          },
-         {}, "QProgressDialog"},
+         {},
+         "QProgressDialog"},
     };
     return rows;
 }
@@ -157,8 +171,9 @@ private slots:
         QVERIFY(window.isNull());
         QVERIFY(WaveBuffer == nullptr);  // released by the close path
         QCOMPARE(OpenDialog(), nullptr);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList());
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
         ResetProcessState(nullptr);
     }
 };

@@ -1,8 +1,10 @@
+#include <sys/stat.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -10,21 +12,19 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <QtTest>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QThread>
-#include <sys/stat.h>
+#include <QTimer>
+#include <QtTest>
 #include <cstring>
 
 #include "BlocBtn.h"
 #include "Canvas.h"
-#include "ExportJob.h"
 #include "CheckBox.h"
+#include "ExportJob.h"
 #include "MemorySlots.h"
 #include "SafeFile.h"
 #include "SaturationLayer.h"
@@ -34,8 +34,8 @@
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "WarningDisplay.h"
-#include "WavePlot.h"
 #include "WaveFile.h"
+#include "WavePlot.h"
 #include "WindowTestCase.h"
 
 using Positions = std::array<int, 16>;  // sliders Sin1..Sin8, Cos1..Cos8
@@ -426,8 +426,8 @@ private slots:
         for (const char* suffix : {".palvos", ".png"}) {
             MessageCatcher message;
             const QString path = absent + suffix;
-            const bool ok = path.endsWith(".palvos") ? Menu()->SaveSetting(path)
-                                                     : Menu()->ExportPicture(path);
+            const bool ok =
+                path.endsWith(".palvos") ? Menu()->SaveSetting(path) : Menu()->ExportPicture(path);
             QVERIFY(!ok);
             QCOMPARE(message.text, "Impossible d'écrire « " + path +
                                        " » : le fichier ou son dossier n'existe pas.");
@@ -579,7 +579,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
             f.write(("{\"format\": \"palvos\", \"version\": 1, \"frequency\": 440, "
                      "\"sine\": [0, 0, 0, 0, 0, 0, 0, 0], \"cosine\": [0, 0, 0, 0, 0, 0, 0, 0], "
-                     "\"" + key + "\": 1}")
+                     "\"" +
+                     key + "\": 1}")
                         .toUtf8());
             f.close();
             QString text;
