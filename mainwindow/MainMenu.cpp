@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include "Options.h"
 #include <QUndoStack>
+#include "Options.h"
 
 #include "HelpWindow.h"
 #include "SessionKeeper.h"
@@ -79,16 +79,15 @@ void TMainMenu::BuildEditMenu(QMenu* menu) {
     QUndoStack* stack = window_->Steps()->Stack();
     QAction* undo = Add(menu, tr("Annuler"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = Add(menu, tr("Rétablir"), QKeySequence());
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(undo, &QAction::triggered, stack, &QUndoStack::undo);
     connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
     // The entries name the step they take back or replay.
     const auto show = [this, stack, undo, redo] {
         undo->setEnabled(stack->canUndo());
         redo->setEnabled(stack->canRedo());
-        undo->setText(stack->canUndo() ? tr("Annuler : %1").arg(stack->undoText())
-                                       : tr("Annuler"));
+        undo->setText(stack->canUndo() ? tr("Annuler : %1").arg(stack->undoText()) : tr("Annuler"));
         redo->setText(stack->canRedo() ? tr("Rétablir : %1").arg(stack->redoText())
                                        : tr("Rétablir"));
     };
@@ -134,8 +133,8 @@ void TMainMenu::ShowRecent() {
                               .arg(file.fileName(), QDir::toNativeSeparators(file.path()));
         caption.replace("&", "&&").replace(0, 2, "&");
         QAction* action = recent_->addAction(caption);
-        const QString path = files[i];
-        connect(action, &QAction::triggered, this, [this, path] { teaching_->OpenSetting(path); });
+        connect(action, &QAction::triggered, this,
+                [this, path = files[i]] { teaching_->OpenSetting(path); });
     }
     recent_->setEnabled(!files.isEmpty());
 }

@@ -14,8 +14,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include "Options.h"
 #include <QSvgGenerator>
+#include "Options.h"
 
 #include "BlocBtn.h"
 #include "ExportLegend.h"
@@ -47,7 +47,7 @@ TTeachingMenu::TTeachingMenu(TPalvos* window)
       warnings_(new TWarningDisplay(window)),
       menu_(new QMenu(window)) {
     commands_.Open = AddCommand("Ouvrir un réglage…", QKeySequence(Qt::CTRL | Qt::Key_O),
-                               &TTeachingMenu::AskOpen);
+                                &TTeachingMenu::AskOpen);
     // Ctrl+S belongs to the menu bar's "Enregistrer le réglage", which saves
     // into the file in use without asking.
     commands_.SaveAs =
@@ -134,15 +134,17 @@ void TTeachingMenu::Apply(const TSettingFile& file) {
 }
 
 void TTeachingMenu::ApplyPreset(int index) {
-    const TUndoStep step(window_->Steps(),
-                         tr("préréglage « %1 »").arg(QString::fromStdString(Presets()[index].Name)));
+    const TUndoStep step(
+        window_->Steps(),
+        tr("préréglage « %1 »").arg(QString::fromStdString(Presets()[index].Name)));
     const TWaveSetting setting = ::ApplyPreset(Presets()[index], {Amplitudes, Frequency});
     window_->ApplySetting(setting.Amplitudes, setting.Frequency);
     warnings_->Refresh();
 }
 
 bool TTeachingMenu::OpenSetting(const QString& path) {
-    const TUndoStep step(window_->Steps(), tr("ouverture de « %1 »").arg(QFileInfo(path).fileName()));
+    const TUndoStep step(window_->Steps(),
+                         tr("ouverture de « %1 »").arg(QFileInfo(path).fileName()));
     TSettingFile file;
     std::string error;
     if (!ReadSettingFile(Local(path), file, error)) {
@@ -277,8 +279,8 @@ void TTeachingMenu::AskExportPicture() {
                                                 "Image PNG (*.png);;Image SVG (*.svg)", &filter);
     if (path.isEmpty()) return;
     // A typed extension decides the format; the filter only fills one in.
-    const bool typed = path.endsWith(".svg", Qt::CaseInsensitive) ||
-                       path.endsWith(".png", Qt::CaseInsensitive);
+    const bool typed =
+        path.endsWith(".svg", Qt::CaseInsensitive) || path.endsWith(".png", Qt::CaseInsensitive);
     if (!typed) path += filter.contains("svg") ? ".svg" : ".png";
     ExportPicture(path);
 }

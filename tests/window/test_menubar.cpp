@@ -12,8 +12,8 @@
 
 #include "HelpWindow.h"
 #include "TrackBar.h"
-#include "UndoSteps.h"
 #include "U_Palvo.h"
+#include "UndoSteps.h"
 #include "WindowTestCase.h"
 
 namespace {
@@ -92,7 +92,8 @@ private slots:
         QVERIFY(entry->shortcuts().contains(keys));
         // Only this action answers the key in the window.
         int holders = 0;
-        for (QAction* a : window->findChildren<QAction*>()) holders += a->shortcuts().contains(keys);
+        for (QAction* a : window->findChildren<QAction*>())
+            holders += a->shortcuts().contains(keys);
         QCOMPARE(holders, 1);
         QSignalSpy triggered(entry, &QAction::triggered);
         {
@@ -151,8 +152,8 @@ private slots:
         QCOMPARE(help->windowTitle(), QString("Aide de Palvos"));
         const QString text = help->Browser()->toPlainText();
         for (const char* words :
-             {"Amplitude Sin(N x F)", "Entendre", "vide la mémoire", "Ctrl+Z la rend",
-              "Saturation", ".palvos", "Exporter le son (WAV)", "--render", "Ctrl+0", "Alt+9"})
+             {"Amplitude Sin(N x F)", "Entendre", "vide la mémoire", "Ctrl+Z la rend", "Saturation",
+              ".palvos", "Exporter le son (WAV)", "--render", "Ctrl+0", "Alt+9"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
         // Nothing to fetch: no link out, no picture.
         const QString html = THelpWindow::Text();
@@ -183,8 +184,7 @@ private slots:
         const int cx = drawing.width() / 2;
         const int cy = client.height() / 2;
         const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int y : {0, 100, client.height() - 1})
-            QCOMPARE(shot.pixel(cx, bar + y), Red);
+        for (int y : {0, 100, client.height() - 1}) QCOMPARE(shot.pixel(cx, bar + y), Red);
         QCOMPARE(shot.pixel(cx, bar + cy), qRgb(0, 0, 0));
         QCOMPARE(shot.pixel(cx - 1, bar + 100), qRgb(192, 192, 192));
         QCOMPARE(shot.pixel(0, bar + cy), qRgb(0, 0, 0));
