@@ -29,7 +29,8 @@ TMainMenu::TMainMenu(TPalvos* window, TTeachingMenu* teaching)
     QMenuBar* bar = window->MenuBar();
     BuildFileMenu(bar->addMenu(tr("&Fichier")));
     BuildEditMenu(bar->addMenu(tr("É&dition")));
-    // The same presets menu as the context menu's.
+    // The same presets menu as the context menu's, with a key to open it from the bar.
+    teaching->Commands().Presets->setTitle(tr("&Préréglages"));
     bar->addMenu(teaching->Commands().Presets);
     help_ = bar->addMenu(tr("&Aide"));
     QAction* help = Add(help_, tr("Aide de Palvos"), QKeySequence(Qt::Key_F1));
