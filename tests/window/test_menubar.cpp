@@ -6,11 +6,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
 #include "HelpWindow.h"
+#include "MainMenu.h"
+#include "SettingFile.h"
+#include "TeachingMenu.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "UndoSteps.h"
@@ -162,6 +166,45 @@ private slots:
         // A second F1 shows the same window.
         QTest::keyClick(window, Qt::Key_F1);
         QCOMPARE(window->findChildren<THelpWindow*>().size(), 1);
+    }
+
+    void recentFilesAndTheFileInUse() {
+        QTemporaryDir folder;
+        auto* teaching = window->findChild<TTeachingMenu*>();
+        auto* menu = window->findChild<TMainMenu*>();
+        QCOMPARE(menu->CurrentPath(), QString());
+        QStringList written;
+        for (int k = 0; k < 10; ++k) {
+            written.prepend(folder.filePath(QString("r%1.palvos").arg(k)));
+            QVERIFY(teaching->SaveSetting(written.first()));
+        }
+        // Reopening one brings it to the top; the list keeps the last eight.
+        QVERIFY(teaching->OpenSetting(written[4]));
+        QStringList expected = written.mid(0, 8);
+        expected.move(4, 0);
+        QCOMPARE(TMainMenu::RecentFiles(), expected);
+        QCOMPARE(menu->CurrentPath(), written[4]);
+        QMenu* recent = Entry(window->MenuBar(), "Fichier", "Réglages récents")->menu();
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 8);
+        QVERIFY(recent->actions().first()->text().contains("r5.palvos"));
+
+        // Ctrl+S writes into the file in use without asking.
+        window->Sin[4]->SetPosition(0);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        TSettingFile file;
+        std::string error;
+        QVERIFY(ReadSettingFile(written[4].toStdString(), file, error));
+        QCOMPARE(file.Current.Amplitudes[4], 2.0);
+
+        // Another run shows the same list; an entry opens its file.
+        CloseWindow();
+        OpenWindow();
+        recent = Entry(window->MenuBar(), "Fichier", "Réglages récents")->menu();
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 8);
+        recent->actions().first()->trigger();
+        QCOMPARE(window->Sin[4]->Position(), 0);
     }
 
     void clientAreaKeepsItsSizeAndPixelsBelowTheBar() {
