@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include "Options.h"
 #include <QUndoStack>
+#include "Options.h"
 
 #include "HelpWindow.h"
 #include "SessionKeeper.h"
@@ -29,7 +29,8 @@ TMainMenu::TMainMenu(TPalvos* window, TTeachingMenu* teaching)
     QMenuBar* bar = window->MenuBar();
     BuildFileMenu(bar->addMenu(tr("&Fichier")));
     BuildEditMenu(bar->addMenu(tr("É&dition")));
-    // The same presets menu as the context menu's.
+    // The same presets menu as the context menu's, with a key to open it from the bar.
+    teaching->Commands().Presets->setTitle(tr("&Préréglages"));
     bar->addMenu(teaching->Commands().Presets);
     help_ = bar->addMenu(tr("&Aide"));
     QAction* help = Add(help_, tr("Aide de Palvos"), QKeySequence(Qt::Key_F1));
@@ -79,16 +80,15 @@ void TMainMenu::BuildEditMenu(QMenu* menu) {
     QUndoStack* stack = window_->Steps()->Stack();
     QAction* undo = Add(menu, tr("Annuler"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     QAction* redo = Add(menu, tr("Rétablir"), QKeySequence());
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                        QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(undo, &QAction::triggered, stack, &QUndoStack::undo);
     connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
     // The entries name the step they take back or replay.
     const auto show = [this, stack, undo, redo] {
         undo->setEnabled(stack->canUndo());
         redo->setEnabled(stack->canRedo());
-        undo->setText(stack->canUndo() ? tr("Annuler : %1").arg(stack->undoText())
-                                       : tr("Annuler"));
+        undo->setText(stack->canUndo() ? tr("Annuler : %1").arg(stack->undoText()) : tr("Annuler"));
         redo->setText(stack->canRedo() ? tr("Rétablir : %1").arg(stack->redoText())
                                        : tr("Rétablir"));
     };
@@ -134,8 +134,8 @@ void TMainMenu::ShowRecent() {
                               .arg(file.fileName(), QDir::toNativeSeparators(file.path()));
         caption.replace("&", "&&").replace(0, 2, "&");
         QAction* action = recent_->addAction(caption);
-        const QString path = files[i];
-        connect(action, &QAction::triggered, this, [this, path] { teaching_->OpenSetting(path); });
+        connect(action, &QAction::triggered, this,
+                [this, path = files[i]] { teaching_->OpenSetting(path); });
     }
     recent_->setEnabled(!files.isEmpty());
 }

@@ -109,10 +109,10 @@ void TSessionKeeper::Work() {
 void TSessionKeeper::Failed(const QString& error) {
     if (warningShown || closing_) return;
     warningShown = true;
-    auto* box = new QMessageBox(QMessageBox::Warning, "Palvos",
-                                tr("La séance ne peut pas être gardée pour la prochaine fois : %1")
-                                    .arg(error),
-                                QMessageBox::Ok, window_);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, "Palvos",
+        tr("La séance ne peut pas être gardée pour la prochaine fois : %1").arg(error),
+        QMessageBox::Ok, window_);
     box->setObjectName("SessionWarning");
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -14,13 +14,13 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QPainter>
-#include "Options.h"
 #include <QSvgGenerator>
 
 #include "BlocBtn.h"
 #include "ExportJob.h"
 #include "ExportLegend.h"
 #include "MemorySlots.h"
+#include "Options.h"
 #include "PlainMessage.h"
 #include "Presets.h"
 #include "SafeFile.h"
@@ -50,7 +50,7 @@ TTeachingMenu::TTeachingMenu(TPalvos* window)
       warnings_(new TWarningDisplay(window)),
       menu_(new QMenu(window)) {
     commands_.Open = AddCommand("Ouvrir un réglage…", QKeySequence(Qt::CTRL | Qt::Key_O),
-                               &TTeachingMenu::AskOpen);
+                                &TTeachingMenu::AskOpen);
     // Ctrl+S belongs to the menu bar's "Enregistrer le réglage", which saves
     // into the file in use without asking.
     commands_.SaveAs =
@@ -139,8 +139,9 @@ void TTeachingMenu::Apply(const TSettingFile& file) {
 }
 
 void TTeachingMenu::ApplyPreset(int index) {
-    const TUndoStep step(window_->Steps(),
-                         tr("préréglage « %1 »").arg(QString::fromStdString(Presets()[index].Name)));
+    const TUndoStep step(
+        window_->Steps(),
+        tr("préréglage « %1 »").arg(QString::fromStdString(Presets()[index].Name)));
     const TWaveSetting setting = ::ApplyPreset(Presets()[index], {Amplitudes, Frequency});
     window_->ApplySetting(setting.Amplitudes, setting.Frequency);
     warnings_->Refresh();
@@ -152,7 +153,8 @@ bool TTeachingMenu::OpenSetting(const QString& path) {
 
 bool TTeachingMenu::OpenSettingFile(const std::string& path) {
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-    const TUndoStep step(window_->Steps(), tr("ouverture de « %1 »").arg(QFileInfo(name).fileName()));
+    const TUndoStep step(window_->Steps(),
+                         tr("ouverture de « %1 »").arg(QFileInfo(name).fileName()));
     TSettingFile file;
     std::string error;
     if (!ReadSettingFile(path, file, error)) {
@@ -305,8 +307,8 @@ void TTeachingMenu::AskExportPicture() {
                                                 "Image PNG (*.png);;Image SVG (*.svg)", &filter);
     if (path.isEmpty()) return;
     // A typed extension decides the format; the filter only fills one in.
-    const bool typed = path.endsWith(".svg", Qt::CaseInsensitive) ||
-                       path.endsWith(".png", Qt::CaseInsensitive);
+    const bool typed =
+        path.endsWith(".svg", Qt::CaseInsensitive) || path.endsWith(".png", Qt::CaseInsensitive);
     if (!typed) path += filter.contains("svg") ? ".svg" : ".png";
     ExportPicture(path);
 }

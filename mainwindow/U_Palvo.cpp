@@ -444,7 +444,8 @@ void TPalvos::bbSauveClick() {
     // The click has already toggled the button: down means memorize.
     const int i = bbSauve->BtnIndex();
     const bool down = bbSauve->Buttons(i)->Down();
-    const TUndoStep step(steps_, down ? tr("mémoire %1 remplie").arg(i) : tr("mémoire %1 vidée").arg(i));
+    const TUndoStep step(steps_,
+                         down ? tr("mémoire %1 remplie").arg(i) : tr("mémoire %1 vidée").arg(i));
     TMemorySlot& slot = MemorySlots[i];
     slot.Used = down;
     ShowMemoryTips();

@@ -12,7 +12,11 @@
 namespace {
 
 bool SameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 bool SameSlot(const TMemorySlot& a, const TMemorySlot& b) {
@@ -27,14 +31,14 @@ bool SameSlot(const TMemorySlot& a, const TMemorySlot& b) {
 // after the change has been made: there is nothing to do then.
 class TStepCommand final : public QUndoCommand {
 public:
-    TStepCommand(TUndoSteps* steps, const QString& name, int key, bool joins, TSnapshot before,
-                 TSnapshot after)
+    TStepCommand(TUndoSteps* steps, const QString& name, int key, bool joins,
+                 const TSnapshot& before, const TSnapshot& after)
         : QUndoCommand(name),
           steps_(steps),
           key_(key),
           joins_(joins),
-          before_(std::move(before)),
-          after_(std::move(after)) {}
+          before_(before),
+          after_(after) {}
 
     int id() const override { return key_ == 0 ? -1 : 1; }
     bool mergeWith(const QUndoCommand* other) override {

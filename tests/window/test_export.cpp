@@ -103,9 +103,9 @@ private slots:
             << "F = 440 Hz ; Sin(F) = 2 ; Sin(3 x F) = 0,6 ; Sin(5 x F) = 0,44 ; "
                "Sin(7 x F) = 0,42";
         QVector<double> mixed(16, 0.0);
-        mixed[8] = 1.5;    // Cos(F)
-        mixed[1] = 0.02;   // Sin(2 x F)
-        mixed[15] = 0.3;   // Cos(8 x F)
+        mixed[8] = 1.5;   // Cos(F)
+        mixed[1] = 0.02;  // Sin(2 x F)
+        mixed[15] = 0.3;  // Cos(8 x F)
         QTest::newRow("cosines, sine before cosine")
             << mixed << 12000
             << QString("F = 12\u202F000 Hz ; Cos(F) = 1,5 ; Sin(2 x F) = 0,02 ; Cos(8 x F) = 0,3");
@@ -145,10 +145,8 @@ private slots:
         QFile svg(folder_->filePath("legend.svg"));
         QVERIFY(svg.open(QIODevice::ReadOnly));
         const QByteArray text = svg.readAll();
-        QVERIFY(text.contains(QString("viewBox=\"0 0 %1 %2\"")
-                                  .arg(plain.width())
-                                  .arg(legend.height())
-                                  .toUtf8()));
+        QVERIFY(text.contains(
+            QString("viewBox=\"0 0 %1 %2\"").arg(plain.width()).arg(legend.height()).toUtf8()));
 
         // Another run of the window keeps the choice, and can turn it off.
         CloseWindow();

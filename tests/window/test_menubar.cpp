@@ -6,14 +6,18 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
 #include "HelpWindow.h"
+#include "MainMenu.h"
+#include "SettingFile.h"
+#include "TeachingMenu.h"
 #include "TrackBar.h"
-#include "UndoSteps.h"
 #include "U_Palvo.h"
+#include "UndoSteps.h"
 #include "WindowTestCase.h"
 
 namespace {
@@ -92,7 +96,8 @@ private slots:
         QVERIFY(entry->shortcuts().contains(keys));
         // Only this action answers the key in the window.
         int holders = 0;
-        for (QAction* a : window->findChildren<QAction*>()) holders += a->shortcuts().contains(keys);
+        for (QAction* a : window->findChildren<QAction*>())
+            holders += a->shortcuts().contains(keys);
         QCOMPARE(holders, 1);
         QSignalSpy triggered(entry, &QAction::triggered);
         {
@@ -151,8 +156,8 @@ private slots:
         QCOMPARE(help->windowTitle(), QString("Aide de Palvos"));
         const QString text = help->Browser()->toPlainText();
         for (const char* words :
-             {"Amplitude Sin(N x F)", "Entendre", "vide la mémoire", "Ctrl+Z la rend",
-              "Saturation", ".palvos", "Exporter le son (WAV)", "--render", "Ctrl+0", "Alt+9"})
+             {"Amplitude Sin(N x F)", "Entendre", "vide la mémoire", "Ctrl+Z la rend", "Saturation",
+              ".palvos", "Exporter le son (WAV)", "--render", "Ctrl+0", "Alt+9"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
         // Nothing to fetch: no link out, no picture.
         const QString html = THelpWindow::Text();
@@ -161,6 +166,45 @@ private slots:
         // A second F1 shows the same window.
         QTest::keyClick(window, Qt::Key_F1);
         QCOMPARE(window->findChildren<THelpWindow*>().size(), 1);
+    }
+
+    void recentFilesAndTheFileInUse() {
+        QTemporaryDir folder;
+        auto* teaching = window->findChild<TTeachingMenu*>();
+        auto* menu = window->findChild<TMainMenu*>();
+        QCOMPARE(menu->CurrentPath(), QString());
+        QStringList written;
+        for (int k = 0; k < 10; ++k) {
+            written.prepend(folder.filePath(QString("r%1.palvos").arg(k)));
+            QVERIFY(teaching->SaveSetting(written.first()));
+        }
+        // Reopening one brings it to the top; the list keeps the last eight.
+        QVERIFY(teaching->OpenSetting(written[4]));
+        QStringList expected = written.mid(0, 8);
+        expected.move(4, 0);
+        QCOMPARE(TMainMenu::RecentFiles(), expected);
+        QCOMPARE(menu->CurrentPath(), written[4]);
+        QMenu* recent = Entry(window->MenuBar(), "Fichier", "Réglages récents")->menu();
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 8);
+        QVERIFY(recent->actions().first()->text().contains("r5.palvos"));
+
+        // Ctrl+S writes into the file in use without asking.
+        window->Sin[4]->SetPosition(0);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        TSettingFile file;
+        std::string error;
+        QVERIFY(ReadSettingFile(written[4].toStdString(), file, error));
+        QCOMPARE(file.Current.Amplitudes[4], 2.0);
+
+        // Another run shows the same list; an entry opens its file.
+        CloseWindow();
+        OpenWindow();
+        recent = Entry(window->MenuBar(), "Fichier", "Réglages récents")->menu();
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 8);
+        recent->actions().first()->trigger();
+        QCOMPARE(window->Sin[4]->Position(), 0);
     }
 
     void clientAreaKeepsItsSizeAndPixelsBelowTheBar() {
@@ -183,8 +227,7 @@ private slots:
         const int cx = drawing.width() / 2;
         const int cy = client.height() / 2;
         const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        for (int y : {0, 100, client.height() - 1})
-            QCOMPARE(shot.pixel(cx, bar + y), Red);
+        for (int y : {0, 100, client.height() - 1}) QCOMPARE(shot.pixel(cx, bar + y), Red);
         QCOMPARE(shot.pixel(cx, bar + cy), qRgb(0, 0, 0));
         QCOMPARE(shot.pixel(cx - 1, bar + 100), qRgb(192, 192, 192));
         QCOMPARE(shot.pixel(0, bar + cy), qRgb(0, 0, 0));

@@ -148,9 +148,7 @@ class TestTeaching final : public WindowTestCase {
     }
 
     QImage DrawingArea() const {
-        return window->grab(window->DrawingArea())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
+        return window->grab(window->DrawingArea()).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // Pixels of the red mark's text (smoothed, so red-dominant rather than

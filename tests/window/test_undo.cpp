@@ -33,9 +33,8 @@ struct State {
 
     bool operator==(const State& o) const {
         return amplitudeBits == o.amplitudeBits && frequency == o.frequency &&
-               sliders == o.sliders && box == o.box && used == o.used &&
-               saveDown == o.saveDown && memoryAmplitudes == o.memoryAmplitudes &&
-               memoryFrequency == o.memoryFrequency;
+               sliders == o.sliders && box == o.box && used == o.used && saveDown == o.saveDown &&
+               memoryAmplitudes == o.memoryAmplitudes && memoryFrequency == o.memoryFrequency;
     }
 };
 
@@ -108,70 +107,52 @@ private slots:
         QTest::addColumn<Action>("step");
         QTest::addColumn<QString>("name");
         const Action nothing = [](TPalvos*, const QString&) {};
-        QTest::newRow("slider drag")
-            << nothing << Action([](TPalvos* w, const QString&) {
-                   // The thumb of Sin2 (at the bottom) dragged up about half way.
-                   Drag(w->Sin[2], w->Sin[2]->height() - 6, w->Sin[2]->height() / 2);
-               })
-            << "Sin(2 x F)";
-        QTest::newRow("run of keys")
-            << nothing << Action([](TPalvos* w, const QString&) {
-                   w->Cos[4]->setFocus();
-                   for (int k = 0; k < 5; ++k) QTest::keyClick(w->Cos[4], Qt::Key_Up);
-               })
-            << "Cos(4 x F)";
-        QTest::newRow("frequency typed")
-            << nothing << Action([](TPalvos* w, const QString&) {
-                   auto* edit = w->Freq->findChild<QLineEdit*>();
-                   w->Freq->setFocus();
-                   edit->selectAll();
-                   QTest::keyClicks(edit, "660");
-               })
-            << "fréquence";
-        QTest::newRow("preset")
-            << nothing << Action([](TPalvos* w, const QString&) {
-                   w->findChild<TTeachingMenu*>()->ApplyPreset(3);  // the sawtooth
-               })
-            << "préréglage « Dent de scie »";
-        QTest::newRow("open")
-            << nothing << Action([](TPalvos* w, const QString& folder) {
-                   TSettingFile file;
-                   file.Current.Amplitudes[5] = 0.1 + 0.2;  // off the slider grid
-                   file.Current.Frequency = 523;
-                   file.HasMemories = true;
-                   file.Memories[7] = file.Current;
-                   const QString path = folder + "/cours.palvos";
-                   std::string error;
-                   QVERIFY(WriteSettingFile(path.toStdString(), file, error));
-                   QVERIFY(w->findChild<TTeachingMenu*>()->OpenSetting(path));
-               })
-            << "ouverture de « cours.palvos »";
-        QTest::newRow("restore")
-            << Action([](TPalvos* w, const QString&) {
-                   w->Freq->SetValue(880);
-                   QTest::mouseClick(w->bbSauve->Buttons(2), Qt::LeftButton);
-                   w->Freq->SetValue(440);
-                   w->Sin[1]->SetPosition(40);
-               })
-            << Action([](TPalvos* w, const QString&) {
-                   QTest::mouseClick(w->bbRestore->Buttons(2), Qt::LeftButton);
-               })
-            << "mémoire 2 rappelée";
-        QTest::newRow("save")
-            << nothing << Action([](TPalvos* w, const QString&) {
-                   QTest::mouseClick(w->bbSauve->Buttons(4), Qt::LeftButton);
-               })
-            << "mémoire 4 remplie";
-        QTest::newRow("second press empties")
-            << Action([](TPalvos* w, const QString&) {
-                   w->Cos[2]->SetPosition(10);
-                   QTest::mouseClick(w->bbSauve->Buttons(9), Qt::LeftButton);
-                   w->Cos[2]->SetPosition(90);
-               })
-            << Action([](TPalvos* w, const QString&) {
-                   QTest::mouseClick(w->bbSauve->Buttons(9), Qt::LeftButton);
-               })
-            << "mémoire 9 vidée";
+        QTest::newRow("slider drag") << nothing << Action([](TPalvos* w, const QString&) {
+            // The thumb of Sin2 (at the bottom) dragged up about half way.
+            Drag(w->Sin[2], w->Sin[2]->height() - 6, w->Sin[2]->height() / 2);
+        }) << "Sin(2 x F)";
+        QTest::newRow("run of keys") << nothing << Action([](TPalvos* w, const QString&) {
+            w->Cos[4]->setFocus();
+            for (int k = 0; k < 5; ++k) QTest::keyClick(w->Cos[4], Qt::Key_Up);
+        }) << "Cos(4 x F)";
+        QTest::newRow("frequency typed") << nothing << Action([](TPalvos* w, const QString&) {
+            auto* edit = w->Freq->findChild<QLineEdit*>();
+            w->Freq->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, "660");
+        }) << "fréquence";
+        QTest::newRow("preset") << nothing << Action([](TPalvos* w, const QString&) {
+            w->findChild<TTeachingMenu*>()->ApplyPreset(3);  // the sawtooth
+        }) << "préréglage « Dent de scie »";
+        QTest::newRow("open") << nothing << Action([](TPalvos* w, const QString& folder) {
+            TSettingFile file;
+            file.Current.Amplitudes[5] = 0.1 + 0.2;  // off the slider grid
+            file.Current.Frequency = 523;
+            file.HasMemories = true;
+            file.Memories[7] = file.Current;
+            const QString path = folder + "/cours.palvos";
+            std::string error;
+            QVERIFY(WriteSettingFile(path.toStdString(), file, error));
+            QVERIFY(w->findChild<TTeachingMenu*>()->OpenSetting(path));
+        }) << "ouverture de « cours.palvos »";
+        QTest::newRow("restore") << Action([](TPalvos* w, const QString&) {
+            w->Freq->SetValue(880);
+            QTest::mouseClick(w->bbSauve->Buttons(2), Qt::LeftButton);
+            w->Freq->SetValue(440);
+            w->Sin[1]->SetPosition(40);
+        }) << Action([](TPalvos* w, const QString&) {
+            QTest::mouseClick(w->bbRestore->Buttons(2), Qt::LeftButton);
+        }) << "mémoire 2 rappelée";
+        QTest::newRow("save") << nothing << Action([](TPalvos* w, const QString&) {
+            QTest::mouseClick(w->bbSauve->Buttons(4), Qt::LeftButton);
+        }) << "mémoire 4 remplie";
+        QTest::newRow("second press empties") << Action([](TPalvos* w, const QString&) {
+            w->Cos[2]->SetPosition(10);
+            QTest::mouseClick(w->bbSauve->Buttons(9), Qt::LeftButton);
+            w->Cos[2]->SetPosition(90);
+        }) << Action([](TPalvos* w, const QString&) {
+            QTest::mouseClick(w->bbSauve->Buttons(9), Qt::LeftButton);
+        }) << "mémoire 9 vidée";
     }
     void everyStepUndoneAndRedone() {
         QFETCH(Action, prepare);

@@ -143,7 +143,8 @@ private slots:
         QFETCH(QSize, client);
         const int bar = window->MenuBarHeight();
         window->resize(client + QSize(0, bar));
-        QCOMPARE(window->Panel1->geometry(), QRect(client.width() - 207, bar, 207, client.height()));
+        QCOMPARE(window->Panel1->geometry(),
+                 QRect(client.width() - 207, bar, 207, client.height()));
         // A resize repaints the drawing area; where the opaque panel covers the
         // whole window there is none left to paint.
         if (client.width() > 207) QVERIFY(paints->count >= 1);
