@@ -15,6 +15,6 @@ int Place(int start, int length, int low, int room) {
 QRect FitOuterRect(const QRect& design, const QRect& available, const QSize& minimum) {
     const QSize size = design.size().boundedTo(available.size()).expandedTo(minimum);
     return {Place(design.left(), size.width(), available.left(), available.width()),
-            Place(design.top(), size.height(), available.top(), available.height()),
-            size.width(), size.height()};
+            Place(design.top(), size.height(), available.top(), available.height()), size.width(),
+            size.height()};
 }

@@ -116,7 +116,8 @@ void TValuesWindow::ShowSetting() {
         const Row& row = rows_[n - 1];
         const double sine = Amplitudes[n];
         const double cosine = Amplitudes[HarmonicCount + n];
-        for (const auto& [box, value] : {std::pair{row.sine, sine}, std::pair{row.cosine, cosine}}) {
+        for (const auto& [box, value] :
+             {std::pair{row.sine, sine}, std::pair{row.cosine, cosine}}) {
             const QSignalBlocker quiet(box);
             box->setValue(value);
         }
@@ -124,10 +125,11 @@ void TValuesWindow::ShowSetting() {
             tr("%1 Hz").arg(french.toString(static_cast<qint64>(n) * Frequency)));
         const double amplitude = std::hypot(sine, cosine);
         row.amplitude->setText(french.toString(amplitude, 'f', 2));
-        row.phase->setText(amplitude == 0.0 ? QStringLiteral("\u2014")
-                                            : tr("%1\u00B0").arg(french.toString(
-                                                  std::atan2(cosine, sine) * DegreesPerRadian,
-                                                  'f', 1)));
+        row.phase->setText(
+            amplitude == 0.0
+                ? QStringLiteral("\u2014")
+                : tr("%1\u00B0")
+                      .arg(french.toString(std::atan2(cosine, sine) * DegreesPerRadian, 'f', 1)));
     }
 }
 

@@ -58,8 +58,7 @@ private slots:
         QTest::addColumn<QRect>("fitted");
         const QRect design(215, 154, 611, 512);
         const QSize minimum(215, 512);
-        QTest::newRow("fits: unchanged")
-            << design << QRect(0, 0, 1024, 768) << minimum << design;
+        QTest::newRow("fits: unchanged") << design << QRect(0, 0, 1024, 768) << minimum << design;
         QTest::newRow("fits exactly at the edges")
             << design << QRect(215, 154, 611, 512) << minimum << design;
         QTest::newRow("1024 x 600: moved up")
@@ -100,7 +99,8 @@ private slots:
         window->resize(100, 100);
         QTRY_COMPARE_WITH_TIMEOUT(window->size(), minimum, 5000);
         QCOMPARE(window->Panel1->geometry(), QRect(QPoint(0, 0), minimum));
-        CheckPanelInside(window->Panel1->rect().translated(window->Panel1->mapToGlobal(QPoint(0, 0))));
+        CheckPanelInside(
+            window->Panel1->rect().translated(window->Panel1->mapToGlobal(QPoint(0, 0))));
     }
 
     // The window as it is shown on the screen this test runs on.
@@ -118,9 +118,8 @@ private slots:
         qInfo("screen %dx%d available %d,%d %dx%d, scale %g: window %d,%d %dx%d",
               window->screen()->geometry().width(), window->screen()->geometry().height(),
               available.x(), available.y(), available.width(), available.height(),
-              window->devicePixelRatioF(), window->frameGeometry().x(),
-              window->frameGeometry().y(), window->frameGeometry().width(),
-              window->frameGeometry().height());
+              window->devicePixelRatioF(), window->frameGeometry().x(), window->frameGeometry().y(),
+              window->frameGeometry().width(), window->frameGeometry().height());
     }
 };
 

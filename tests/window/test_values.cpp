@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(values->windowTitle(), QString("Valeurs des amplitudes"));
         QCOMPARE(Open(), values);  // asked again: the same window
         const char* sines[] = {"2,00", "0,00", "0,60", "0,00", "0,44", "0,00", "0,42", "0,00"};
-        const char* hertz[] = {"440 Hz",  "880 Hz",  "1\u202F320 Hz", "1\u202F760 Hz",
+        const char* hertz[] = {"440 Hz",        "880 Hz",        "1\u202F320 Hz", "1\u202F760 Hz",
                                "2\u202F200 Hz", "2\u202F640 Hz", "3\u202F080 Hz", "3\u202F520 Hz"};
         for (int n = 1; n <= 8; ++n) {
             QCOMPARE(values->SineBox(n)->text(), QString(sines[n - 1]));
@@ -222,8 +222,7 @@ private slots:
             menu->ApplyPreset(preset);
             for (int n = 1; n <= 8; ++n) {
                 QCOMPARE(values->SineBox(n)->value(), std::round(Amplitudes[n] * 100) / 100);
-                QCOMPARE(values->CosineBox(n)->value(),
-                         std::round(Amplitudes[8 + n] * 100) / 100);
+                QCOMPARE(values->CosineBox(n)->value(), std::round(Amplitudes[8 + n] * 100) / 100);
             }
         }
     }
