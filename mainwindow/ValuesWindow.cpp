@@ -1,6 +1,7 @@
 #include "ValuesWindow.h"
 
 #include <QDoubleSpinBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
@@ -33,8 +34,12 @@ TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner
     setObjectName("ValuesWindow");
     setWindowTitle(tr("Valeurs des amplitudes"));
     setAccessibleName(windowTitle());
+    // A window does not take its parent's font: the main window's small one
+    // keeps the two alike and this one narrow.
+    setFont(owner->font());
     auto* grid = new QGridLayout(this);
-    grid->setHorizontalSpacing(12);
+    grid->setHorizontalSpacing(6);
+    grid->setContentsMargins(6, 6, 6, 6);
     const QString headers[] = {tr("Harmonique"), tr("Fréquence"), tr("Sinus"),
                                tr("Cosinus"),    tr("Amplitude"), tr("Phase")};
     for (int column = 0; column < 6; ++column) {
@@ -154,17 +159,29 @@ void TValuesOpener::Open(int harmonic) {
     if (window_ == nullptr) {
         window_ = new TValuesWindow(owner_);
         window_->adjustSize();
-        // Beside the main window where the screen has room, else inside it.
-        const QRect main = owner_->frameGeometry();
-        const QRect wanted(main.right() + 1 + WindowGap, main.top(), window_->width(),
-                           window_->height());
-        window_->move(
-            FitOuterRect(wanted, owner_->screen()->availableGeometry(), wanted.size()).topLeft());
+        window_->move(Place(window_->size()));
     }
     window_->show();
     window_->raise();
     window_->activateWindow();
     if (harmonic >= 1 && harmonic <= HarmonicCount) window_->FocusCell(harmonic, cosine);
+}
+
+QPoint TValuesOpener::Place(const QSize& size) const {
+    // Beside the main window, right or left, where the screen has room;
+    // else over its drawing area, up to the panel, so that the sliders stay
+    // in view.
+    const QRect main = owner_->frameGeometry();
+    const QRect area = owner_->screen()->availableGeometry();
+    const QRect beside[] = {
+        {QPoint(main.right() + 1 + WindowGap, main.top()), size},
+        {QPoint(main.left() - WindowGap - size.width(), main.top()), size},
+    };
+    for (const QRect& place : beside)
+        if (area.contains(place)) return place.topLeft();
+    const int panelLeft = owner_->Panel1->mapToGlobal(QPoint(0, 0)).x();
+    const QRect over(QPoint(panelLeft - WindowGap - size.width(), main.top()), size);
+    return FitOuterRect(over, area, size).topLeft();
 }
 
 bool TValuesOpener::eventFilter(QObject* watched, QEvent* event) {

@@ -77,6 +77,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where a window of this size first goes on the main window's screen.
+    QPoint Place(const QSize& size) const;
+
     TPalvos* owner_;
     QPointer<TValuesWindow> window_;
     bool cosineAsked_ = false;  // the request came from a cosine slider

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QScreen>
 #include <QtTest>
 #include <cmath>
 
@@ -69,6 +70,20 @@ private slots:
             QCOMPARE(values->PhaseCell(n)->text(),
                      QString(sines[n - 1] == QString("0,00") ? "\u2014" : "0,0\u00B0"));
         }
+    }
+
+    void opensClearOfThePanel() {
+        // On a 1024 x 768 screen there is no room beside the window: the
+        // values go over the drawing area and leave the sliders in view.
+        TValuesWindow* values = Open();
+        const QRect panel(window->Panel1->mapToGlobal(QPoint(0, 0)), window->Panel1->size());
+        QVERIFY2(!values->frameGeometry().intersects(panel),
+                 qPrintable(QString("values %1,%2 %3x%4")
+                                .arg(values->x())
+                                .arg(values->y())
+                                .arg(values->width())
+                                .arg(values->height())));
+        QVERIFY(window->screen()->availableGeometry().contains(values->frameGeometry()));
     }
 
     void boxesTakeTwoToZeroInStepsOfTwoHundredths() {
