@@ -34,9 +34,6 @@ TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner
     setObjectName("ValuesWindow");
     setWindowTitle(tr("Valeurs des amplitudes"));
     setAccessibleName(windowTitle());
-    // A window does not take its parent's font: the main window's small one
-    // keeps the two alike and this one narrow.
-    setFont(owner->font());
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(6);
     grid->setContentsMargins(6, 6, 6, 6);
