@@ -77,6 +77,12 @@ void TSpeedButton::SetDown(bool value) {
     if (value) UpdateExclusive();
 }
 
+void TSpeedButton::SetMarked(bool value) {
+    if (marked_ == value) return;
+    marked_ = value;
+    update();
+}
+
 void TSpeedButton::SetAllowAllUp(bool value) {
     if (allowAllUp_ == value) return;
     allowAllUp_ = value;
@@ -186,6 +192,22 @@ void TSpeedButton::paintEvent(QPaintEvent*) {
         textRect.translate(
             std::max(1, s->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this)),
             std::max(1, s->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this)));
+    }
+    if (marked_) {
+        QFont bold = painter.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+        // Inside the bevel, clear of a centred caption of one or two digits.
+        const qreal side = std::max(3.0, std::min(width(), height()) * 0.3);
+        const QPointF corner(textRect.right() - 1.0, textRect.top() + 2.0);
+        const QPointF triangle[] = {corner, corner - QPointF(side, 0), corner + QPointF(0, side)};
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(option.palette.brush(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                              QPalette::ButtonText));
+        painter.drawPolygon(triangle, 3);
+        painter.restore();
     }
     s->drawItemText(&painter, textRect, Qt::AlignCenter, option.palette, isEnabled(), text(),
                     QPalette::ButtonText);

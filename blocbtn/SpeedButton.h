@@ -31,13 +31,16 @@ class QPaintEvent;
 // Screen readers see a button, checkable when GroupIndex is non-zero and then
 // checked while Down, whose press action is a click.
 // It is painted through the QStyle as an ordinary raised push button, sunken
-// while Down or while the mouse holds it pressed.
+// while Down or while the mouse holds it pressed. A Marked button (a mark of
+// what it stands for, apart from Down) shows its caption in bold and a small
+// filled triangle in its top right corner, both in the caption's colour.
 class TSpeedButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
     Q_PROPERTY(bool Down READ Down WRITE SetDown)
     Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Marked READ Marked WRITE SetMarked)
 
 public:
     explicit TSpeedButton(QWidget* parent = nullptr);
@@ -54,6 +57,9 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& value) { setText(value); }
+
+    bool Marked() const { return marked_; }
+    void SetMarked(bool value);
 
     // True while this button is reporting a click (inside OnClick).
     bool InClick() const { return clickDepth_ > 0; }
@@ -82,6 +88,7 @@ private:
     bool down_ = false;
     bool allowAllUp_ = false;
     int clickDepth_ = 0;
+    bool marked_ = false;
 
     // The face colours of a down button, made once per palette: a palette
     // built afresh at every paint has a new cache key each time, and the

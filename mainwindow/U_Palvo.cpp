@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -17,12 +18,14 @@
 #include "CheckBox.h"
 #include "MainMenu.h"
 #include "MemorySlots.h"
+#include "ScreenFit.h"
 #include "Shortcuts.h"
 #include "SpinEdit.h"
 #include "Synthesis.h"
 #include "TeachingMenu.h"
 #include "TrackBar.h"
 #include "UndoSteps.h"
+#include "ValuesWindow.h"
 #include "WaveBuffer.h"
 #include "WavePlot.h"
 
@@ -40,13 +43,13 @@ struct SliderPlace {
     int position;
 };
 
-// In tab order.
+// In tab order: the sine row from F to 8F, then the cosine row.
 constexpr SliderPlace SliderPlaces[] = {
     {"Sin1", 1, 8, 28, 0},       {"Sin2", 2, 32, 28, 100},    {"Sin3", 3, 56, 28, 70},
     {"Sin4", 4, 80, 28, 100},    {"Sin5", 5, 104, 28, 78},    {"Sin6", 6, 128, 28, 100},
-    {"Cos1", 9, 8, 208, 100},    {"Cos2", 10, 32, 208, 100},  {"Cos3", 11, 56, 208, 100},
-    {"Cos4", 12, 80, 208, 100},  {"Cos5", 13, 104, 208, 100}, {"Cos6", 14, 128, 208, 100},
-    {"Sin7", 7, 152, 28, 79},    {"Sin8", 8, 176, 28, 100},   {"Cos7", 15, 152, 208, 100},
+    {"Sin7", 7, 152, 28, 79},    {"Sin8", 8, 176, 28, 100},   {"Cos1", 9, 8, 208, 100},
+    {"Cos2", 10, 32, 208, 100},  {"Cos3", 11, 56, 208, 100},  {"Cos4", 12, 80, 208, 100},
+    {"Cos5", 13, 104, 208, 100}, {"Cos6", 14, 128, 208, 100}, {"Cos7", 15, 152, 208, 100},
     {"Cos8", 16, 173, 208, 100},
 };
 
@@ -174,8 +177,14 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     // Context menu, shortcuts and warnings; owned by the window.
     auto* teaching = new TTeachingMenu(this);
     new TMainMenu(this, teaching);
+    new TValuesOpener(this);  // the values window, opened on request; owned by the window
     menuBarHeight_ = menuBar_->sizeHint().height();
-    resize(OuterRect().size());
+    setMinimumSize(MinimumClientSize());
+    // Shown where it fits from the start: a window manager may not follow a
+    // move made while it is still taking the window on.
+    const QRect fitted = FittedOuterRect({});
+    move(fitted.topLeft());
+    resize(fitted.size());
     PlacePanel();
 }
 
@@ -251,9 +260,14 @@ void TPalvos::SetTabOrder() {
         previous = bar;
     }
     setTabOrder(previous, cbEntendre);
-    setTabOrder(cbEntendre, bbSauve);
-    setTabOrder(bbSauve, bbRestore);
-    setTabOrder(bbRestore, Freq);
+    setTabOrder(cbEntendre, Freq);
+}
+
+QSize TPalvos::MinimumClientSize() const {
+    int bottom = 0;
+    for (const QWidget* child : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        bottom = std::max(bottom, child->geometry().bottom() + 1);
+    return {PanelWidth, MenuBarHeight() + bottom + Panel1->frameWidth()};
 }
 
 void TPalvos::BuildMemoryRows() {
@@ -279,6 +293,7 @@ void TPalvos::ShowMemoryTips() {
     for (int i = 0; i < MemoryCount; ++i) {
         bbSauve->Buttons(i)->setToolTip(SaveTip(i, MemorySlots[i].Used));
         bbRestore->Buttons(i)->setToolTip(RestoreTip(i, MemorySlots[i].Used));
+        bbRestore->Buttons(i)->SetMarked(MemorySlots[i].Used);
     }
 }
 
@@ -435,9 +450,16 @@ void TPalvos::FitFrame() {
     // Only a new frame is fitted: a resize or move of the window itself stays.
     if (margins == fittedMargins_) return;
     fittedMargins_ = margins;
+    const QRect fitted = FittedOuterRect(margins);
     // move() places the frame's corner; resize() the client area inside it.
-    resize(OuterRect().size().shrunkBy(margins));
-    move(OuterRect().topLeft());
+    resize(fitted.size().shrunkBy(margins));
+    move(fitted.topLeft());
+}
+
+QRect TPalvos::FittedOuterRect(const QMargins& margins) const {
+    // The design's place and size where the screen has room for them.
+    return FitOuterRect(OuterRect(), screen()->availableGeometry(),
+                        minimumSize().grownBy(margins));
 }
 
 void TPalvos::bbSauveClick() {
@@ -490,4 +512,5 @@ void TPalvos::ApplySetting(const TAmplitudes& amplitudes, int32_t frequency,
 
     RepaintWave();
     if (Playing) SynthesizeAndPlay();
+    emit SettingApplied();
 }

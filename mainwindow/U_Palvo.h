@@ -86,12 +86,18 @@ public:
     void ShowSoundState();
     // The retry timer's tick: notices a lost output, starts again when silent.
     void RetrySound();
-    // The memory buttons' tooltips, after the memories' state.
+    // The memory buttons' tooltips and the marks of the full memories'
+    // restore buttons, after the memories' state.
     void ShowMemoryTips();
 
+    // The smallest client area that shows the panel whole.
+    QSize MinimumClientSize() const;
+
 signals:
-    // The typed values window is wanted, at harmonic 1..8 (0: none in particular).
+    // Asks for the values window, its row of harmonic 1..8 focused (0: none).
     void ValuesRequested(int harmonic);
+    // A setting was made current as a whole (a restore, a preset, a file).
+    void SettingApplied();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -114,6 +120,8 @@ private:
     // Keeps the outer rectangle (frame included) at its design place and size
     // while the window manager's frame settles after the first show.
     void FitFrame();
+    // The outer rectangle fitted to the screen, for a frame of `margins`.
+    QRect FittedOuterRect(const QMargins& margins) const;
 
     QMenuBar* menuBar_ = nullptr;
     int menuBarHeight_ = 0;

@@ -187,6 +187,42 @@ private slots:
         QVERIFY2(up - down >= 30, qPrintable(QString("raised %1, down %2").arg(up).arg(down)));
     }
 
+    // A full memory's restore button carries a mark in its top right corner
+    // and a bold caption; an empty one neither; emptying the memory takes
+    // them away again.
+    void fullMemoryIsMarkedOnItsRestoreButton_data() { textIsDarkOnSilver_data(); }
+    void fullMemoryIsMarkedOnItsRestoreButton() {
+        QFETCH(bool, darkDesktop);
+        OpenWith(darkDesktop ? DarkPalette() : desktop_);
+        TSpeedButton* save = window->bbSauve->Buttons(3);
+        TSpeedButton* full = window->bbRestore->Buttons(3);
+        TSpeedButton* empty = window->bbRestore->Buttons(4);
+        const QRect corner(full->width() * 2 / 3, 2, full->width() / 3 - 2, full->height() / 3);
+        const auto inkIn = [&](const QImage& shot, const TSpeedButton* button, QRect part) {
+            const QImage image = Part(shot, button, part);
+            // Against the face, read beside the caption, clear of the bevel.
+            const int face = Part(shot, button).pixelColor(3, button->height() / 2).lightness();
+            return Count(image, [face](QColor c) { return std::abs(c.lightness() - face) >= 80; });
+        };
+        QTest::mouseClick(save, Qt::LeftButton);
+        QImage shot = Shot();
+        const int mark = inkIn(shot, full, corner);
+        QVERIFY2(mark >= 4, qPrintable(QString("%1 pixels of mark").arg(mark)));
+        QCOMPARE(inkIn(shot, empty, corner), 0);
+        // The bold caption: more ink than the same caption upright.
+        const QRect caption(3, 3, full->width() * 2 / 3 - 3, full->height() - 6);
+        const int marked = inkIn(shot, full, caption);
+        full->SetMarked(false);
+        const int plain = inkIn(Shot(), full, caption);
+        QVERIFY2(marked > plain, qPrintable(QString("bold %1, plain %2").arg(marked).arg(plain)));
+        full->SetMarked(true);
+
+        QTest::mouseClick(save, Qt::LeftButton);  // the second press empties it
+        QVERIFY(!full->Marked());
+        shot = Shot();
+        QCOMPARE(inkIn(shot, full, corner), 0);
+    }
+
     void slidersShowTheirLevel() {
         OpenWith(desktop_);
         window->Panel1->setFocus();  // no slider has the focus frame

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QToolButton>
 #include <QToolTip>
@@ -117,32 +118,63 @@ private slots:
         QVERIFY(freqLabel->width() >= freqLabel->sizeHint().width());
     }
 
-    void tabOrderFollowsTheForm() {
-        const QStringList order = {"Sin1", "Sin2", "Sin3", "Sin4", "Sin5",      "Sin6",
-                                   "Cos1", "Cos2", "Cos3", "Cos4", "Cos5",      "Cos6",
-                                   "Sin7", "Sin8", "Cos7", "Cos8", "cbEntendre"};
+    // Tab runs along the rows, sine F to 8F then cosine F to 8F, then
+    // "Entendre" and the frequency box; the memory buttons take no focus.
+    void tabOrderFollowsTheRows() {
+        QStringList order;
+        for (const char* kind : {"Sin", "Cos"})
+            for (int n = 1; n <= 8; ++n) order << QString("%1%2").arg(kind).arg(n);
+        order << "cbEntendre";
         QWidget* w = Slider("Sin1");
+        const auto next = [&] {
+            do w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible());
+        };
         for (int k = 1; k < order.size(); ++k) {
-            w = w->nextInFocusChain();
-            while (w->focusPolicy() == Qt::NoFocus || !w->isVisible()) w = w->nextInFocusChain();
+            next();
             QCOMPARE(w->objectName(), order[k]);
         }
-        // The frequency box (or its text field) comes after the listen box.
-        w = w->nextInFocusChain();
-        while (w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
+        next();
         QVERIFY(w == window->Freq || window->Freq->isAncestorOf(w));
+        // And round again to the first slider, passing no memory button.
+        for (int k = 0; k < 4 && w != Slider("Sin1"); ++k) {
+            next();
+            QVERIFY(!window->bbSauve->isAncestorOf(w) && !window->bbRestore->isAncestorOf(w));
+        }
+        QCOMPARE(w, Slider("Sin1"));
+        for (int i = 0; i < MemoryCount; ++i) {
+            QCOMPARE(window->bbSauve->Buttons(i)->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(window->bbRestore->Buttons(i)->focusPolicy(), Qt::NoFocus);
+        }
+    }
+
+    void tabKeyWalksTheRows() {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        Slider("Sin6")->setFocus(Qt::TabFocusReason);
+        for (const char* name : {"Sin7", "Sin8", "Cos1"}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(name));
+        }
+        Slider("Cos8")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->cbEntendre);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(window->Freq->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == window->Freq);
     }
 
     void panelStaysAtTheRightEdge_data() {
         QTest::addColumn<QSize>("client");
         QTest::newRow("design") << QSize(603, 485);
-        QTest::newRow("wide") << QSize(1000, 300);
-        QTest::newRow("narrower than the panel") << QSize(150, 200);
+        QTest::newRow("wide") << QSize(1000, 500);
+        QTest::newRow("the smallest that shows the panel whole") << QSize(207, 477);
     }
     void panelStaysAtTheRightEdge() {
         QFETCH(QSize, client);
         const int bar = window->MenuBarHeight();
         window->resize(client + QSize(0, bar));
+        QCOMPARE(window->size(), client + QSize(0, bar));
         QCOMPARE(window->Panel1->geometry(),
                  QRect(client.width() - 207, bar, 207, client.height()));
         // A resize repaints the drawing area; where the opaque panel covers the
