@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -496,14 +497,14 @@ private slots:
         QVERIFY(WaveRepainted());
         QTRY_VERIFY(Menu()->Export() && Menu()->Export()->Dialog() &&
                     Menu()->Export()->Dialog()->isVisible());
-        QProgressDialog* dialog = Menu()->Export()->Dialog();
+        const QPointer<QProgressDialog> dialog = Menu()->Export()->Dialog();
         QVERIFY(clock.elapsed() >= TExportJob::ShowAfterMs);
         QCOMPARE(dialog->labelText(), QString("Exportation du son…"));
         QVERIFY(dialog->findChild<QPushButton*>());
         QCOMPARE(dialog->findChild<QPushButton*>()->text(), QString("Annuler"));
         QTRY_COMPARE(exported.count(), 2);
         QCOMPARE(exported.at(1).at(0).toBool(), true);
-        QVERIFY(!dialog->isVisible());
+        QVERIFY(dialog.isNull() || !dialog->isVisible());  // gone with the export
         // What was written is the setting at the start, not the moved slider's.
         const QByteArray held = [&] {
             QFile f(Path("held.wav"));
