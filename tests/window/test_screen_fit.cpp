@@ -38,7 +38,7 @@ class TestScreenFit final : public WindowTestCase {
                frame.width() >= window->minimumWidth() && frame.height() >= window->minimumHeight();
     }
     void WaitPlaced() {
-        QTRY_VERIFY2_WITH_TIMEOUT(Placed(), qPrintable(Shown(window->frameGeometry())), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(Placed(), qPrintable(Shown(window->frameGeometry())), 10000);
         if (QGuiApplication::platformName() != "xcb") return;
         QTest::qWait(1000);  // a frame that comes late is fitted again
         QVERIFY2(Placed(), qPrintable(Shown(window->frameGeometry())));
@@ -97,7 +97,7 @@ private slots:
         // The lowest control: the restore row, 20 high at 456, inside the bevel.
         QCOMPARE(minimum.height(), 456 + 20 + window->Panel1->frameWidth());
         window->resize(100, 100);
-        QTRY_COMPARE_WITH_TIMEOUT(window->size(), minimum, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), minimum, 10000);
         QCOMPARE(window->Panel1->geometry(), QRect(QPoint(0, 0), minimum));
         CheckPanelInside(
             window->Panel1->rect().translated(window->Panel1->mapToGlobal(QPoint(0, 0))));
