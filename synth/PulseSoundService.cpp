@@ -1,5 +1,6 @@
 #include "PulseSoundService.h"
 
+#include <poll.h>
 #include <pulse/pulseaudio.h>
 #include <sched.h>
 
@@ -76,7 +77,6 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
         data_ = format.data;
         dataBytes_ = format.dataBytes;
         readPos_ = 0;
-        soundBytes_ = 0;
         playing_ = true;
         startAsked_ = true;
     }
@@ -133,6 +133,7 @@ void PulseSoundService::Connect(const PcmFormat& format) {
         link_ = Link::Failed;
         return;
     }
+    if (options_.poll) pa_mainloop_set_poll_func(mainloop_, &PulseSoundService::OnPoll, this);
     thread_ = std::thread(&PulseSoundService::Run, this);
 }
 
@@ -273,6 +274,11 @@ void PulseSoundService::OnWritable(pa_stream* stream, size_t bytes, void* self) 
                   [s](uint8_t* out, size_t n) { s->Fill(out, n); });
 }
 
+int PulseSoundService::OnPoll(pollfd* fds, unsigned long count, int timeoutMs,
+                              void* self) noexcept {
+    return static_cast<PulseSoundService*>(self)->options_.poll(fds, count, timeoutMs);
+}
+
 uint32_t PulseSoundService::CopyLoop(uint8_t* out, size_t bytes, uint32_t from) const noexcept {
     while (bytes > 0) {
         const size_t n = std::min<size_t>(bytes, dataBytes_ - from);
@@ -305,51 +311,45 @@ void PulseSoundService::WriteOver() noexcept {
     // Decided under the lock; written without it, so that a stop or a rewrite
     // never waits for the server. Each piece is copied under the lock, by the
     // same rule as Fill: what changed meanwhile asks for another write-over.
-    enum class What { Start, Sound, Silence } what;
-    size_t back = 0;
+    bool start = false;
+    size_t silence = 0;  // queued sound to silence
+    size_t sound = 0;    // queued sound to write again
     uint32_t from = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!startAsked_ && !writeOverAsked_) return;
         if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-        const bool start = startAsked_;
+        start = startAsked_;
+        // What may still be queued of the sound written so far.
+        const size_t back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queueBytes_));
+        if (start || !playing_) {
+            // A stop, even one a start has followed since: the last play's
+            // sound is silenced before anything new goes in.
+            silence = back;
+            soundBytes_ = 0;
+        } else if (writeOverAsked_ && back > 0) {
+            sound = back;
+            from = static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
+        }
         startAsked_ = false;
         writeOverAsked_ = false;
-        if (start) {
-            what = What::Start;
-        } else {
-            // What may still be queued of this play's sound.
-            back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queueBytes_));
-            if (back == 0) return;
-            if (playing_) {
-                what = What::Sound;
-                from =
-                    static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
-            } else {
-                what = What::Silence;
-                soundBytes_ = 0;
-            }
-        }
     }
-    switch (what) {
-        case What::Start:
-            // Sample 0 right after what the server has played out, over the
-            // silence queued there; as much as the server keeps queued, so
-            // that it asks for more again a request later.
-            WriteInPieces(stream_, startBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
-                          [this](uint8_t* out, size_t n) { Fill(out, n); });
-            break;
-        case What::Sound:
-            // The new samples over the queued ones, at the same places.
-            WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
-                          [this, &from](uint8_t* out, size_t n) {
-                              std::lock_guard<std::mutex> lock(mutex_);
-                              CopyOut(out, n, from, true);
-                          });
-            break;
-        case What::Silence:
-            WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
-                          [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
-            break;
+    if (silence > 0)
+        WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,
+                      [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
+    if (start) {
+        // Sample 0 right after what the server has played out, over the
+        // silence queued there; as much as the server keeps queued, so that
+        // it asks for more again a request later.
+        WriteInPieces(stream_, startBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
+                      [this](uint8_t* out, size_t n) { Fill(out, n); });
+    }
+    if (sound > 0) {
+        // The new samples over the queued ones, at the same places.
+        WriteInPieces(stream_, sound, -static_cast<int64_t>(sound), PA_SEEK_RELATIVE,
+                      [this, &from](uint8_t* out, size_t n) {
+                          std::lock_guard<std::mutex> lock(mutex_);
+                          CopyOut(out, n, from, true);
+                      });
     }
 }

@@ -11,6 +11,7 @@
 #include "SoundService.h"
 
 struct pa_context;
+struct pollfd;
 struct pa_mainloop;
 struct pa_stream;
 
@@ -37,6 +38,10 @@ public:
         // Run the playing thread under real-time scheduling (SCHED_FIFO)
         // where the process may (RLIMIT_RTPRIO, or root); else at normal priority.
         bool realtime = true;
+        // For tests: replaces the poll() the playing thread waits in, with
+        // the same arguments and answer, so that a test can hold the thread
+        // or make its wait fail. Called on the playing thread.
+        std::function<int(pollfd* fds, unsigned long count, int timeoutMs)> poll;
     };
 
     PulseSoundService() : PulseSoundService(Options{}) {}
@@ -84,6 +89,7 @@ private:
     static void OnContextState(pa_context* context, void* self) noexcept;
     static void OnStreamState(pa_stream* stream, void* self) noexcept;
     static void OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept;
+    static int OnPoll(pollfd* fds, unsigned long count, int timeoutMs, void* self) noexcept;
     void Fill(uint8_t* out, size_t bytes) noexcept;
     void Wake();
     void WriteOver() noexcept;  // the start, rewrite or stop asked for, if any
@@ -115,8 +121,10 @@ private:
     uint8_t silence_ = 0;
     const uint8_t* data_ = nullptr;
     uint32_t dataBytes_ = 0;
-    uint32_t readPos_ = 0;         // data offset of the next byte written at the queue's end
-    uint64_t soundBytes_ = 0;      // bytes of this play's sound written so far
+    uint32_t readPos_ = 0;  // data offset of the next byte written at the queue's end
+    // Bytes of sound written since silence last went over the queue: a start
+    // does not reset it, so that a stop it follows still writes over them.
+    uint64_t soundBytes_ = 0;
     size_t queueBytes_ = 0;        // the queue asked for, in bytes; set before the thread runs
     size_t startBytes_ = 0;        // the queue granted, in bytes; playing thread only
     bool startAsked_ = false;      // a start not yet written into the stream

@@ -2,14 +2,18 @@
 // the private test sound server, whose sink monitor is recorded and read back
 // sample by sample.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,12 +87,78 @@ void ExpectHeardFromSampleZero(const LoopReading& heard, size_t startIndex) {
     EXPECT_GE(heard.start + ServerRewind, startIndex);
 }
 
+// Stands in the playing thread's wait: lets it through to poll(), or holds
+// it there until released, or makes the wait fail.
+class ThreadGate {
+public:
+    PulseSoundService::Options Options() {
+        PulseSoundService::Options options;
+        options.poll = [this](pollfd* fds, unsigned long count, int timeoutMs) {
+            return Poll(fds, count, timeoutMs);
+        };
+        return options;
+    }
+
+    // Holds the playing thread at its next wait; false if it never comes.
+    bool Hold() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        held_ = true;
+        return changed_.wait_for(lock, 1s, [this] { return parked_; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+    void Fail(bool fail) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failing_ = fail;
+    }
+
+private:
+    int Poll(pollfd* fds, unsigned long count, int timeoutMs) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (held_) {
+            parked_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !held_; });
+            parked_ = false;
+        }
+        if (failing_) {
+            errno = EIO;
+            return -1;
+        }
+        lock.unlock();
+        return ::poll(fds, count, timeoutMs);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool parked_ = false;
+    bool failing_ = false;
+};
+
+// After a stop the sound ends within one block of the null sink (its
+// monitor is dated block by block) and a little scheduling.
+constexpr double StopHeardMs = 20.0;
+
 // The core on the real sound service with the start setting, and the monitor
 // recorded from before the first start.
 class RealSound : public ::testing::Test {
 protected:
-    PulseSoundService service;
+    ThreadGate gate;
+    PulseSoundService service{gate.Options()};
     MonitorRecorder recorder;
+
+    // Where the sound ends after `stoppedAt`, recorded from `stopIndex`:
+    // milliseconds after it, by the monitor's arrival times.
+    double SoundEndsAfterMs(size_t stopIndex, Clock::time_point stoppedAt) {
+        const std::vector<int16_t> rec = recorder.Samples();
+        const size_t last = EndOfSound(rec, stopIndex);
+        EXPECT_LT(last, rec.size()) << "no silence after the stop";
+        return Ms(recorder.TimeOf(last) - stoppedAt);
+    }
 
     void SetUp() override {
         ResetProcessState(&service);
@@ -245,6 +315,45 @@ TEST_F(RealSound, StopReturnsAtOnce) {
     const size_t last = EndOfSound(rec, stopIndex);
     ASSERT_LT(last, rec.size());
     EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs(service));
+}
+
+// A stop, a start and a stop again, all before the playing thread runs: the
+// last stop still silences the first play's queued sound.
+TEST_F(RealSound, StopStartStopWhileTheThreadIsHeldEndsTheSound) {
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    const size_t stopIndex = recorder.Count();
+    ASSERT_TRUE(gate.Hold()) << "the playing thread never waited";
+    Untick();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    Untick();
+    const auto releasedAt = Clock::now();
+    gate.Release();
+    recorder.RecordFor(400ms);
+    const double ms = SoundEndsAfterMs(stopIndex, releasedAt);
+    std::printf("sound ends %.1f ms after the thread ran\n", ms);
+    EXPECT_LE(ms, StopHeardMs);
+}
+
+// A thousand quick toggles that end unticked leave silence at once.
+TEST_F(RealSound, QuickTogglesEndInSilence) {
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    for (int k = 0; k < 1000; ++k) {
+        Untick();
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+    }
+    const size_t stopIndex = recorder.Count();
+    const auto stoppedAt = Clock::now();
+    Untick();
+    recorder.RecordFor(400ms);
+    const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
+    std::printf("sound ends %.1f ms after the last of 1000 toggles\n", ms);
+    EXPECT_LE(ms, StopHeardMs);
 }
 
 // A server that takes the connection but never answers (hung) does not hold
