@@ -4,15 +4,26 @@
 #include <pulse/pulseaudio.h>
 #include <sched.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
+
+#include "SoundLog.h"
 
 namespace {
 
 // Low among real-time priorities: above every ordinary thread, below the
 // sound server's own real-time threads.
 constexpr int RealtimePriority = 4;
+
+// While the stream plays, the server asks for sound every request and
+// answers a timing query every WatchMs; when it has said nothing for HangMs,
+// it is taken for hung (stopped, or stuck) and the link for lost.
+constexpr pa_usec_t WatchMs = 250;
+constexpr int HangMs = 1200;
 
 bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
     return a.rate == b.rate && a.channels == b.channels && a.bits == b.bits;
@@ -26,27 +37,37 @@ pa_sample_spec SpecOf(const PcmFormat& f) {
     return spec;
 }
 
-// Writes `bytes` into the stream at `offset` by `seek`, made by
-// `make(out, n)`, in as many pieces as the server's memory blocks need.
-template <typename Make>
-void WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek,
-                   Make make) {
+// Writes `bytes` into the stream at `offset` by `seek`, in as many pieces as
+// the server's memory blocks need: each made by `make(out, n)` and, once the
+// stream has taken it, confirmed by `done(n)`. False when the stream refused
+// a piece (the connection is then no good).
+template <typename Make, typename Done>
+bool WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek, Make make,
+                   Done done) {
     const size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
     while (bytes >= frame) {
         void* buffer = nullptr;
         size_t n = bytes;
-        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return;
+        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return false;
         n = std::min(n, bytes) / frame * frame;
         if (n == 0) {
             pa_stream_cancel_write(stream);
-            return;
+            return false;
         }
         make(static_cast<uint8_t*>(buffer), n);
-        if (pa_stream_write(stream, buffer, n, nullptr, offset, seek) < 0) return;
+        if (pa_stream_write(stream, buffer, n, nullptr, offset, seek) < 0) return false;
+        done(n);
         bytes -= n;
         offset = 0;  // the next piece follows this one
         seek = PA_SEEK_RELATIVE;
     }
+    return true;
+}
+
+template <typename Make>
+bool WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek,
+                   Make make) {
+    return WriteInPieces(stream, bytes, offset, seek, make, [](size_t) {});
 }
 
 }  // namespace
@@ -77,6 +98,7 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
         data_ = format.data;
         dataBytes_ = format.dataBytes;
         readPos_ = 0;
+        ++starts_;
         playing_ = true;
         startAsked_ = true;
     }
@@ -180,6 +202,7 @@ void PulseSoundService::Run() noexcept {
     }
     context_ = pa_context_new(pa_mainloop_get_api(mainloop_), "Palvos");
     if (context_ == nullptr) {
+        SoundLog("no sound-server context");
         SetLink(Link::Failed);
         return;
     }
@@ -187,15 +210,22 @@ void PulseSoundService::Run() noexcept {
     // No autospawn: without a running server the start is refused at once,
     // and a server that comes up later is found by the next start.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        SetLink(Link::Failed);
+        Fail("no connection to the sound server");
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(linkMutex_);
             if (link_ == Link::Failed) break;
         }
-        if (quit_ || pa_mainloop_iterate(mainloop_, 1, nullptr) < 0) break;
+        if (quit_) break;
+        if (pa_mainloop_iterate(mainloop_, 1, nullptr) < 0) {
+            // Not a shutdown: the sound has stopped, and the next start must know.
+            if (!quit_) Fail(std::string("the sound loop stopped: ") + std::strerror(errno));
+            break;
+        }
         WriteOver();
     }
+    if (watch_ != nullptr) pa_mainloop_get_api(mainloop_)->time_free(watch_);
+    watch_ = nullptr;
     // Dropped at once, without draining what the server still holds.
     if (stream_ != nullptr) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -217,7 +247,7 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
             const pa_sample_spec spec = SpecOf(s->format_);
             s->stream_ = pa_stream_new(context, "Palvos", &spec, nullptr);
             if (s->stream_ == nullptr) {
-                s->SetLink(Link::Failed);
+                s->Fail("the server refused a stream");
                 return;
             }
             pa_stream_set_state_callback(s->stream_, &PulseSoundService::OnStreamState, s);
@@ -231,12 +261,14 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
             attr.fragsize = static_cast<uint32_t>(-1);
             if (pa_stream_connect_playback(s->stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY,
                                            nullptr, nullptr) < 0)
-                s->SetLink(Link::Failed);
+                s->Fail("the server refused the stream");
+            s->watch_ = pa_context_rttime_new(context, pa_rtclock_now() + WatchMs * 1000,
+                                              &PulseSoundService::OnWatch, s);
             break;
         }
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            s->SetLink(Link::Failed);
+            s->Fail("the connection to the sound server ended");
             break;
         default:
             break;
@@ -254,24 +286,57 @@ void PulseSoundService::OnStreamState(pa_stream* stream, void* self) noexcept {
                 s->requestFrames_ = static_cast<int>(attr->minreq / frame);
                 s->startBytes_ = attr->tlength / frame * frame;
             }
+            s->heard_ = std::chrono::steady_clock::now();
             s->SetLink(Link::Ready);
             break;
         }
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            s->SetLink(Link::Failed);
+            s->Fail("the sound stream ended");
             break;
         default:
             break;
     }
 }
 
-void PulseSoundService::OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept {
+void PulseSoundService::OnWritable(pa_stream* /*stream*/, size_t bytes, void* self) noexcept {
     auto* s = static_cast<PulseSoundService*>(self);
+    s->heard_ = std::chrono::steady_clock::now();
     // A start not yet written goes first, so that the sound begins where it should.
     s->WriteOver();
-    WriteInPieces(stream, bytes, 0, PA_SEEK_RELATIVE,
-                  [s](uint8_t* out, size_t n) { s->Fill(out, n); });
+    if (!s->WriteFromImage(bytes, false)) s->Fail("the stream refused sound");
+}
+
+void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* event,
+                                const timeval* /*when*/, void* self) noexcept {
+    auto* s = static_cast<PulseSoundService*>(self);
+    pa_context_rttime_restart(s->context_, event, pa_rtclock_now() + WatchMs * 1000);
+    if (s->stream_ == nullptr || pa_stream_get_state(s->stream_) != PA_STREAM_READY) return;
+    const auto silentFor = std::chrono::steady_clock::now() - s->heard_;
+    if (silentFor > std::chrono::milliseconds(HangMs)) {
+        s->Fail("the sound server stopped answering");
+        return;
+    }
+    if (pa_operation* query = pa_stream_update_timing_info(
+            s->stream_,
+            [](pa_stream* /*stream*/, int success, void* me) {
+                if (success != 0)
+                    static_cast<PulseSoundService*>(me)->heard_ = std::chrono::steady_clock::now();
+            },
+            s))
+        pa_operation_unref(query);
+}
+
+void PulseSoundService::Fail(const std::string& what) {
+    std::string message = what;
+    if (context_ != nullptr) {
+        const int error = pa_context_errno(context_);
+        if (error != PA_OK) message += std::string(": ") + pa_strerror(error);
+        const char* server = pa_context_get_server(context_);
+        message += std::string(" (server ") + (server != nullptr ? server : "default") + ")";
+    }
+    SoundLog(message);
+    SetLink(Link::Failed);
 }
 
 int PulseSoundService::OnPoll(pollfd* fds, unsigned long count, int timeoutMs,
@@ -290,9 +355,28 @@ uint32_t PulseSoundService::CopyLoop(uint8_t* out, size_t bytes, uint32_t from) 
     return from;
 }
 
-void PulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
+PulseSoundService::Piece PulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (CopyOut(out, bytes, readPos_, false)) soundBytes_ += bytes;
+    Piece piece{readPos_, false, starts_};
+    piece.sound = CopyOut(out, bytes, piece.next, false);
+    return piece;
+}
+
+void PulseSoundService::Confirm(const Piece& piece, size_t bytes) noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!piece.sound) return;
+    // Counted even if a stop or a start came meanwhile, so that its silence
+    // goes over this piece too; the read position belongs to a new start.
+    soundBytes_ += bytes;
+    if (piece.starts == starts_) readPos_ = piece.next;
+}
+
+bool PulseSoundService::WriteFromImage(size_t bytes, bool afterPlayed) noexcept {
+    Piece piece;
+    return WriteInPieces(
+        stream_, bytes, 0, afterPlayed ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE,
+        [this, &piece](uint8_t* out, size_t n) { piece = Fill(out, n); },
+        [this, &piece](size_t n) { Confirm(piece, n); });
 }
 
 bool PulseSoundService::CopyOut(uint8_t* out, size_t bytes, uint32_t& from, bool again) noexcept {
@@ -334,22 +418,21 @@ void PulseSoundService::WriteOver() noexcept {
         startAsked_ = false;
         writeOverAsked_ = false;
     }
+    bool ok = true;
     if (silence > 0)
-        WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,
-                      [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
-    if (start) {
-        // Sample 0 right after what the server has played out, over the
-        // silence queued there; as much as the server keeps queued, so that
-        // it asks for more again a request later.
-        WriteInPieces(stream_, startBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
-                      [this](uint8_t* out, size_t n) { Fill(out, n); });
-    }
-    if (sound > 0) {
+        ok = WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,
+                           [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
+    // Sample 0 right after what the server has played out, over the silence
+    // queued there; as much as the server keeps queued, so that it asks for
+    // more again a request later.
+    if (ok && start) ok = WriteFromImage(startBytes_, true);
+    if (ok && sound > 0) {
         // The new samples over the queued ones, at the same places.
-        WriteInPieces(stream_, sound, -static_cast<int64_t>(sound), PA_SEEK_RELATIVE,
-                      [this, &from](uint8_t* out, size_t n) {
-                          std::lock_guard<std::mutex> lock(mutex_);
-                          CopyOut(out, n, from, true);
-                      });
+        ok = WriteInPieces(stream_, sound, -static_cast<int64_t>(sound), PA_SEEK_RELATIVE,
+                           [this, &from](uint8_t* out, size_t n) {
+                               std::lock_guard<std::mutex> lock(mutex_);
+                               CopyOut(out, n, from, true);
+                           });
     }
+    if (!ok) Fail("the stream refused sound");
 }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "PcmHeader.h"
 #include "SoundService.h"
 
 struct pa_context;
+struct pa_mainloop_api;
+struct pa_time_event;
 struct pollfd;
+struct timeval;
 struct pa_mainloop;
 struct pa_stream;
 
@@ -89,8 +94,24 @@ private:
     static void OnContextState(pa_context* context, void* self) noexcept;
     static void OnStreamState(pa_stream* stream, void* self) noexcept;
     static void OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept;
+    static void OnWatch(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
+                        void* self) noexcept;
+    // Says why on the log, then marks the link failed. Playing thread only.
+    void Fail(const std::string& what);
     static int OnPoll(pollfd* fds, unsigned long count, int timeoutMs, void* self) noexcept;
-    void Fill(uint8_t* out, size_t bytes) noexcept;
+    // A piece copied out of the image for the queue's end: where the next
+    // one begins, whether it was sound, and for which start.
+    struct Piece {
+        uint32_t next = 0;
+        bool sound = false;
+        uint64_t starts = 0;
+    };
+    Piece Fill(uint8_t* out, size_t bytes) noexcept;
+    // The stream took the piece: the read position moves on.
+    void Confirm(const Piece& piece, size_t bytes) noexcept;
+    // Sound from the read position (or silence) at the queue's end, or just
+    // after what the server has played out; false if the stream refused it.
+    bool WriteFromImage(size_t bytes, bool afterPlayed) noexcept;
     void Wake();
     void WriteOver() noexcept;  // the start, rewrite or stop asked for, if any
     uint32_t CopyLoop(uint8_t* out, size_t bytes, uint32_t from) const noexcept;
@@ -110,6 +131,8 @@ private:
     pa_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    pa_time_event* watch_ = nullptr;                 // the hang check, every WatchMs
+    std::chrono::steady_clock::time_point heard_{};  // the server's last request or answer
 
     std::mutex linkMutex_;
     std::condition_variable linkChanged_;
@@ -122,6 +145,7 @@ private:
     const uint8_t* data_ = nullptr;
     uint32_t dataBytes_ = 0;
     uint32_t readPos_ = 0;  // data offset of the next byte written at the queue's end
+    uint64_t starts_ = 0;   // starts so far
     // Bytes of sound written since silence last went over the queue: a start
     // does not reset it, so that a stop it follows still writes over them.
     uint64_t soundBytes_ = 0;

@@ -3,6 +3,7 @@
 // sample by sample.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,8 +14,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ExpectedSound.h"
@@ -22,6 +25,7 @@
 #include "MonitorRecorder.h"
 #include "ProcessState.h"
 #include "PulseSoundService.h"
+#include "SoundLog.h"
 #include "Synthesis.h"
 
 using namespace std::chrono_literals;
@@ -354,6 +358,123 @@ TEST_F(RealSound, QuickTogglesEndInSilence) {
     const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
     std::printf("sound ends %.1f ms after the last of 1000 toggles\n", ms);
     EXPECT_LE(ms, StopHeardMs);
+}
+
+namespace {
+
+// Waits up to `limit` for the service to say its sound is lost; the time it
+// took, or a negative value.
+double LostAfterMs(const PulseSoundService& service, std::chrono::milliseconds limit) {
+    const auto from = Clock::now();
+    while (Clock::now() - from < limit) {
+        if (service.Lost()) return Ms(Clock::now() - from);
+        std::this_thread::sleep_for(5ms);
+    }
+    return -1;
+}
+
+// The sound log's messages while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        SetSoundLogHook([this](const std::string& message) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            text_ += message + "\n";
+        });
+    }
+    ~LogCapture() { SetSoundLogHook(nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    std::string Text() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return text_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string text_;
+};
+
+// The private test server's process, from the pid file in its runtime folder.
+pid_t ServerPid() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (dir == nullptr) return -1;
+    std::ifstream file(std::string(dir) + "/pulse/pid");
+    pid_t pid = -1;
+    file >> pid;
+    return pid;
+}
+
+// Stops a process (SIGSTOP) for its own lifetime.
+class Stopped {
+public:
+    explicit Stopped(pid_t pid) : pid_(pid) { kill(pid_, SIGSTOP); }
+    ~Stopped() { Resume(); }
+    Stopped(const Stopped&) = delete;
+    Stopped& operator=(const Stopped&) = delete;
+    void Resume() {
+        if (pid_ > 0) kill(pid_, SIGCONT);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_;
+};
+
+}  // namespace
+
+// The playing thread's wait fails: the sound is reported lost with the
+// reason, not left "ready" with no thread, and the retry plays again from
+// sample 0.
+TEST_F(RealSound, AFailedWaitIsALossAndTheRetryPlaysAgain) {
+    LogCapture log;
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(200ms);
+    gate.Fail(true);
+    const double ms = LostAfterMs(service, 1s);
+    gate.Fail(false);
+    EXPECT_GE(ms, 0) << "a failed wait left the sound for ready";
+    EXPECT_NE(log.Text().find("sound loop stopped"), std::string::npos) << log.Text();
+
+    const size_t before = recorder.Count();
+    EXPECT_TRUE(KeepSoundGoing());
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const Played p = Read(before, stopIndex, {StartLoop()});
+    EXPECT_TRUE(p.heard.ok) << p.heard.error;
+}
+
+// A server that hangs while the sound plays is noticed within 2 s; once it
+// runs again, the retry plays from sample 0.
+TEST_F(RealSound, AServerThatHangsWhilePlayingIsNoticed) {
+    const pid_t server = ServerPid();
+    ASSERT_GT(server, 0) << "no pid file for the test server";
+    LogCapture log;
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    double ms = 0;
+    {
+        Stopped hung(server);
+        ms = LostAfterMs(service, 4s);
+    }
+    std::printf("a hung server noticed after %.0f ms\n", ms);
+    EXPECT_GE(ms, 0) << "the hang went unnoticed";
+    EXPECT_LE(ms, 2000);
+    EXPECT_NE(log.Text().find("stopped answering"), std::string::npos) << log.Text();
+
+    recorder.RecordFor(300ms);  // the recorder catches up with the server
+    const size_t before = recorder.Count();
+    EXPECT_TRUE(KeepSoundGoing());
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const Played p = Read(before, stopIndex, {StartLoop()});
+    EXPECT_TRUE(p.heard.ok) << p.heard.error;
 }
 
 // A server that takes the connection but never answers (hung) does not hold
