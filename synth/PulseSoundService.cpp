@@ -88,11 +88,12 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
         link.unlock();
         if (failed || !SameFormat(format, format_)) Disconnect();
     }
-    // Only a fresh connection is waited for: one still pending from an
-    // earlier start is not waited for again.
-    const bool fresh = !thread_.joinable();
-    if (fresh) Connect(format);
-    if (!WaitReady(fresh ? StartWaitMs : 0)) return false;
+    // Nothing here waits for the server: a connection still being made
+    // plays the start, from sample 0, once the stream is ready.
+    if (!thread_.joinable()) {
+        Connect(format);
+        if (!thread_.joinable()) return false;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         data_ = format.data;
@@ -104,6 +105,11 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
     }
     Wake();
     return true;
+}
+
+bool PulseSoundService::Pending() const {
+    std::lock_guard<std::mutex> lock(linkMutex_);
+    return link_ != Link::Ready;
 }
 
 void PulseSoundService::Stop() {
@@ -143,6 +149,7 @@ void PulseSoundService::Connect(const PcmFormat& format) {
         silence_ = format.bits == 8 ? 0x80 : 0;
         startAsked_ = false;
         writeOverAsked_ = false;
+        soundBytes_ = 0;  // a new stream holds nothing yet
         const pa_sample_spec spec = SpecOf(format);
         queueBytes_ = pa_usec_to_bytes(static_cast<pa_usec_t>(options_.queueMs) * 1000, &spec);
     }
@@ -153,21 +160,11 @@ void PulseSoundService::Connect(const PcmFormat& format) {
     mainloop_ = pa_mainloop_new();
     if (mainloop_ == nullptr) {
         link_ = Link::Failed;
+        SoundLog("no main loop for the sound");
         return;
     }
     if (options_.poll) pa_mainloop_set_poll_func(mainloop_, &PulseSoundService::OnPoll, this);
     thread_ = std::thread(&PulseSoundService::Run, this);
-}
-
-bool PulseSoundService::WaitReady(int ms) {
-    std::unique_lock<std::mutex> lock(linkMutex_);
-    linkChanged_.wait_for(lock, std::chrono::milliseconds(ms),
-                          [this] { return link_ != Link::Connecting; });
-    const Link link = link_;
-    lock.unlock();
-    // A refused connection is dropped, so that the next start tries afresh.
-    if (link == Link::Failed) Disconnect();
-    return link == Link::Ready;
 }
 
 void PulseSoundService::Disconnect() {
@@ -186,7 +183,9 @@ void PulseSoundService::Disconnect() {
 
 void PulseSoundService::SetLink(Link link) {
     std::lock_guard<std::mutex> lock(linkMutex_);
-    if (link == Link::Failed && link_ == Link::Ready) lost_ = true;
+    // Lost whether it played or was still being connected: either way the
+    // next start must connect afresh.
+    if (link == Link::Failed && link_ != Link::Failed) lost_ = true;
     link_ = link;
     linkChanged_.notify_all();
 }

@@ -56,18 +56,17 @@ public:
     PulseSoundService& operator=(const PulseSoundService&) = delete;
 
     // Connects at the first start and keeps the stream open afterwards.
-    // Waits at most StartWaitMs for a new connection: false, and nothing
-    // played, when the header is not 8- or 16-bit PCM, no server takes the
-    // stream, or it has not yet within that time (the connection then goes
-    // on without being waited for again, and a later Start plays once it is up). After a refusal or
-    // a loss the next Start connects afresh.
+    // Never waits for the server: false, and nothing played, only when the
+    // header is not 8- or 16-bit PCM or no connection can even be begun;
+    // else true, and Pending() while the connection is being made. A
+    // connection the server refuses, or loses, makes Lost() true, and the
+    // next Start connects afresh.
     bool Start(const uint8_t* image, size_t size) override;
     void Stop() override;
     bool Lost() const override { return lost_; }
+    bool Pending() const override;
     void BeginRewrite() override { mutex_.lock(); }
     void EndRewrite() override;
-
-    static constexpr int StartWaitMs = 1000;
 
     // The queue and the request size the server granted, in frames; 0 while
     // not connected.
@@ -87,7 +86,6 @@ private:
     enum class Link { Connecting, Ready, Failed };
 
     void Connect(const PcmFormat& format);
-    bool WaitReady(int ms);
     void Disconnect();
     void Run() noexcept;  // the playing thread
     void SetLink(Link link);
@@ -134,7 +132,7 @@ private:
     pa_time_event* watch_ = nullptr;                 // the hang check, every WatchMs
     std::chrono::steady_clock::time_point heard_{};  // the server's last request or answer
 
-    std::mutex linkMutex_;
+    mutable std::mutex linkMutex_;
     std::condition_variable linkChanged_;
     Link link_ = Link::Connecting;
 

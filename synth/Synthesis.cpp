@@ -101,6 +101,11 @@ void StopSound() {
     if (SoundService* service = CurrentSoundService()) service->Stop();
 }
 
+bool SoundPending() {
+    const SoundService* service = CurrentSoundService();
+    return Playing && service != nullptr && service->Pending();
+}
+
 bool KeepSoundGoing() {
     SoundService* service = CurrentSoundService();
     if (Playing && service != nullptr && service->Lost()) {

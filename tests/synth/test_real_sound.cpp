@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -103,11 +104,20 @@ public:
         return options;
     }
 
-    // Holds the playing thread at its next wait; false if it never comes.
-    bool Hold() {
+    // Holds the playing thread at its next wait, after `wake` (which must
+    // wake it, if it may be waiting long); false, and nothing held, if it
+    // never comes there.
+    bool Hold(const std::function<void()>& wake = {}) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_ = true;
+        }
+        if (wake) wake();
         std::unique_lock<std::mutex> lock(mutex_);
-        held_ = true;
-        return changed_.wait_for(lock, 1s, [this] { return parked_; });
+        if (changed_.wait_for(lock, 1s, [this] { return parked_; })) return true;
+        held_ = false;
+        changed_.notify_all();
+        return false;
     }
     void Release() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -155,6 +165,14 @@ protected:
     PulseSoundService service{gate.Options()};
     MonitorRecorder recorder;
 
+    // A recorder may not come back from its server's stop: a new one goes
+    // on with the same recording once it delivers.
+    bool RestartRecorder() {
+        recorder.Stop();
+        const size_t old = recorder.Count();
+        return recorder.Start() && recorder.WaitFor(old + RecordingRate / 20, 5s);
+    }
+
     // Where the sound ends after `stoppedAt`, recorded from `stopIndex`:
     // milliseconds after it, by the monitor's arrival times.
     double SoundEndsAfterMs(size_t stopIndex, Clock::time_point stoppedAt) {
@@ -171,6 +189,7 @@ protected:
         ASSERT_TRUE(recorder.Start()) << recorder.Error();
     }
     void TearDown() override {
+        gate.Release();
         if (Playing) StopSound();
         ResetProcessState(nullptr);
         recorder.Stop();
@@ -437,6 +456,7 @@ TEST_F(RealSound, AFailedWaitIsALossAndTheRetryPlaysAgain) {
     EXPECT_GE(ms, 0) << "a failed wait left the sound for ready";
     EXPECT_NE(log.Text().find("sound loop stopped"), std::string::npos) << log.Text();
 
+    recorder.RecordFor(300ms);  // what the lost stream had played has arrived
     const size_t before = recorder.Count();
     EXPECT_TRUE(KeepSoundGoing());
     recorder.RecordFor(400ms);
@@ -466,7 +486,7 @@ TEST_F(RealSound, AServerThatHangsWhilePlayingIsNoticed) {
     EXPECT_LE(ms, 2000);
     EXPECT_NE(log.Text().find("stopped answering"), std::string::npos) << log.Text();
 
-    recorder.RecordFor(300ms);  // the recorder catches up with the server
+    ASSERT_TRUE(RestartRecorder()) << recorder.Error();
     const size_t before = recorder.Count();
     EXPECT_TRUE(KeepSoundGoing());
     recorder.RecordFor(400ms);
@@ -478,8 +498,8 @@ TEST_F(RealSound, AServerThatHangsWhilePlayingIsNoticed) {
 }
 
 // A server that takes the connection but never answers (hung) does not hold
-// the caller: the start is refused after a bounded wait, the next at once.
-TEST(RealSoundHungServer, StartGivesUpQuickly) {
+// the caller: each start returns at once, pending.
+TEST(RealSoundHungServer, StartReturnsAtOncePending) {
     const std::string path = "/tmp/palvos-hung-" + std::to_string(getpid());
     const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listening, 0);
@@ -498,20 +518,98 @@ TEST(RealSoundHungServer, StartGivesUpQuickly) {
         Playing = false;
         ASSERT_TRUE(PrepareWaveBuffer());
         LoadStartSetting();
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 3; ++k) {
             const auto before = Clock::now();
-            SynthesizeAndPlay();
+            if (k == 0)
+                SynthesizeAndPlay();
+            else
+                KeepSoundGoing();
             const double ms = Ms(Clock::now() - before);
-            std::printf("start on a hung server refused after %.0f ms\n", ms);
-            EXPECT_FALSE(Playing);
-            // The first waits for the new connection, the second does not.
-            EXPECT_LT(ms, k == 0 ? PulseSoundService::StartWaitMs + 1000.0 : 500.0);
+            std::printf("start on a hung server returned after %.2f ms\n", ms);
+            EXPECT_TRUE(Playing);
+            EXPECT_TRUE(SoundPending());
+            EXPECT_LT(ms, 50.0);
+            std::this_thread::sleep_for(100ms);
         }
+        StopSound();
+        Playing = false;
         ReleaseWaveBuffer();
     }
     if (server != nullptr) setenv("PULSE_SERVER", saved.c_str(), 1);
     close(listening);
     unlink(path.c_str());
+}
+
+// The test server stopped (SIGSTOP) while "Entendre" is ticked, for longer
+// than the client library's own 30 s wait for an answer: every rewrite and
+// retry the window makes returns at once, pending; once the server runs
+// again the sound plays, bit-exact from sample 0.
+TEST_F(RealSound, AStoppedServerNeverHoldsTheCallerAndPlaysOnceItRuns) {
+    const pid_t server = ServerPid();
+    ASSERT_GT(server, 0) << "no pid file for the test server";
+    LogCapture log;
+    double slowest = 0;
+    size_t calls = 0;
+    size_t before = 0;
+    {
+        Stopped stopped(server);
+        const auto from = Clock::now();
+        auto call = [&](void (*handler)()) {
+            const auto t = Clock::now();
+            handler();
+            slowest = std::max(slowest, Ms(Clock::now() - t));
+            ++calls;
+        };
+        call(SynthesizeAndPlay);
+        ASSERT_TRUE(Playing);
+        auto lastRetry = Clock::now();
+        int position = 0;
+        while (Clock::now() - from < 40s) {
+            // A slider moved a step, then the retry timer's tick.
+            position = (position + 1) % 100;
+            SetAmplitude(3, position);
+            call(SynthesizeAndPlay);
+            if (Clock::now() - lastRetry >= 1s) {
+                call([] { KeepSoundGoing(); });
+                lastRetry = Clock::now();
+                EXPECT_TRUE(SoundPending()) << "heard while the server is stopped";
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        LoadStartSetting();
+        call(SynthesizeAndPlay);
+        // The recorder may not come back from so long a stop: it starts
+        // anew, with the playing thread held so that the sound cannot begin
+        // before it records. A rewrite wakes the thread from its wait.
+        ASSERT_TRUE(gate.Hold(SynthesizeAndPlay));
+        stopped.Resume();
+        recorder.Stop();
+        const size_t old = recorder.Count();
+        const bool recording = recorder.Start() && recorder.WaitFor(old + RecordingRate / 20, 5s);
+        gate.Release();
+        ASSERT_TRUE(recording) << recorder.Error();
+        before = recorder.Count();
+    }
+    std::printf("%zu calls on a stopped server, the slowest %.2f ms\n", calls, slowest);
+    EXPECT_LT(slowest, 5.0);
+    // The retry after the server runs again; the connection pending then may
+    // be one the server had given up on.
+    const auto resumed = Clock::now();
+    while (SoundPending() && Clock::now() - resumed < 5s) {
+        KeepSoundGoing();
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(SoundPending()) << "no sound after the server came back";
+    recorder.RecordFor(500ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const std::vector<int16_t> rec = recorder.Samples();
+    const size_t last = EndOfSound(rec, stopIndex);
+    const LoopReading heard = ReadLoops(rec, before, last, 0, {StartLoop()});
+    ASSERT_TRUE(heard.ok) << heard.error << "\n" << log.Text();
+    EXPECT_LE(heard.firstOffset, ServerRewind);
+    EXPECT_EQ(heard.segments.size(), 1u);
 }
 
 namespace {
@@ -535,11 +633,15 @@ void RefuseThenStart() {
     if (!PrepareWaveBuffer()) Fail("no wave buffer");
     LoadStartSetting();
     SynthesizeAndPlay();
-    if (Playing) Fail("a start without a reachable server reported success");
+    // Accepted but never heard: pending, then lost.
+    for (int k = 0; k < 100 && !service.Lost(); ++k) std::this_thread::sleep_for(10ms);
+    if (!service.Lost()) Fail("a start without a reachable server was not lost");
+    if (!SoundPending()) Fail("a start without a reachable server was taken for heard");
 
     setenv("PULSE_SERVER", reachable.c_str(), 1);
-    SynthesizeAndPlay();
-    if (!Playing) Fail("the start after the server became reachable was refused");
+    KeepSoundGoing();
+    for (int k = 0; k < 200 && SoundPending(); ++k) std::this_thread::sleep_for(10ms);
+    if (!Playing || SoundPending()) Fail("the start after the server became reachable failed");
     StopSound();
     Playing = false;
     ReleaseWaveBuffer();
