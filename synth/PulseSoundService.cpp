@@ -390,6 +390,20 @@ bool PulseSoundService::CopyOut(uint8_t* out, size_t bytes, uint32_t& from, bool
     return true;
 }
 
+uint64_t PulseSoundService::QueuedBytes() const noexcept {
+    // The indexes are the server's at its last timing answer, the write
+    // index kept up since by every relative write: the read index has only
+    // moved on, so this is never less than what is queued. After a start
+    // placed at the read index the write index is unknown until the next
+    // answer; then everything written since may be queued.
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    if (timing == nullptr || timing->write_index_corrupt || timing->read_index_corrupt)
+        return UINT64_MAX;
+    const int64_t inStream = timing->write_index - timing->read_index;
+    const uint64_t inSink = pa_usec_to_bytes(timing->sink_usec, pa_stream_get_sample_spec(stream_));
+    return static_cast<uint64_t>(std::max<int64_t>(inStream, 0)) + inSink;
+}
+
 void PulseSoundService::WriteOver() noexcept {
     // Decided under the lock; written without it, so that a stop or a rewrite
     // never waits for the server. Each piece is copied under the lock, by the
@@ -398,13 +412,14 @@ void PulseSoundService::WriteOver() noexcept {
     size_t silence = 0;  // queued sound to silence
     size_t sound = 0;    // queued sound to write again
     uint32_t from = 0;
+    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+    const uint64_t queued = QueuedBytes();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!startAsked_ && !writeOverAsked_) return;
-        if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
         start = startAsked_;
         // What may still be queued of the sound written so far.
-        const size_t back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queueBytes_));
+        const size_t back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queued));
         if (start || !playing_) {
             // A stop, even one a start has followed since: the last play's
             // sound is silenced before anything new goes in.

@@ -111,7 +111,10 @@ private:
     // after what the server has played out; false if the stream refused it.
     bool WriteFromImage(size_t bytes, bool afterPlayed) noexcept;
     void Wake();
-    void WriteOver() noexcept;  // the start, rewrite or stop asked for, if any
+    void WriteOver() noexcept;
+    // At least what the server holds of this stream, its sink's part
+    // included, in bytes (UINT64_MAX when not known). Playing thread only.
+    uint64_t QueuedBytes() const noexcept;  // the start, rewrite or stop asked for, if any
     uint32_t CopyLoop(uint8_t* out, size_t bytes, uint32_t from) const noexcept;
     // Under the lock: the sound from data offset `from`, which it advances,
     // or silence while nothing plays; true when it was sound.

@@ -360,6 +360,50 @@ TEST_F(RealSound, StopStartStopWhileTheThreadIsHeldEndsTheSound) {
     EXPECT_LE(ms, StopHeardMs);
 }
 
+// A stop soon after a start, while the server holds more than its queue
+// (the start went in at its read index), still silences all of it.
+TEST_F(RealSound, StopsSoonAfterAStartEndTheSound) {
+    for (const auto played : {20ms, 50ms, 100ms, 200ms, 300ms}) {
+        SCOPED_TRACE(played.count());
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+        std::this_thread::sleep_for(played);
+        const size_t stopIndex = recorder.Count();
+        const auto stoppedAt = Clock::now();
+        Untick();
+        recorder.RecordFor(300ms);
+        const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
+        std::printf("stopped %d ms after the start: sound ends %.1f ms after the stop\n",
+                    static_cast<int>(played.count()), ms);
+        EXPECT_LE(ms, StopHeardMs);
+    }
+}
+
+// A rewrite soon after a start is heard at once, not after the queue.
+TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
+    std::vector<Loop> loops{StartLoop()};
+    const size_t before = recorder.Count();
+    const auto startedAt = Clock::now();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(30ms);
+    Amplitudes[2] = 1.0;
+    loops.push_back(ExpectedLoop());
+    const auto rewrittenAt = Clock::now();
+    SynthesizeAndPlay();
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const Played p = Read(before, stopIndex, loops);
+    ASSERT_TRUE(p.heard.ok) << p.heard.error;
+    ASSERT_EQ(p.heard.segments.size(), 2u);
+    const double switchMs =
+        SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
+    std::printf("rewrite right after the start heard %.1f ms after it\n", switchMs);
+    EXPECT_LE(switchMs, StopHeardMs);
+}
+
 // A thousand quick toggles that end unticked leave silence at once.
 TEST_F(RealSound, QuickTogglesEndInSilence) {
     SynthesizeAndPlay();
