@@ -29,6 +29,11 @@ bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
     return a.rate == b.rate && a.channels == b.channels && a.bits == b.bits;
 }
 
+// The stream's name in mixers: the program and the frequency it plays.
+std::string MediaName(int32_t hz) {
+    return hz > 0 ? "Palvos \u2014 " + std::to_string(hz) + " Hz" : std::string("Palvos");
+}
+
 pa_sample_spec SpecOf(const PcmFormat& f) {
     pa_sample_spec spec{};
     spec.format = f.bits == 16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
@@ -199,7 +204,13 @@ void PulseSoundService::Run() noexcept {
         param.sched_priority = RealtimePriority;
         sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
     }
-    context_ = pa_context_new(pa_mainloop_get_api(mainloop_), "Palvos");
+    // Who plays, as mixers show it.
+    pa_proplist* who = pa_proplist_new();
+    pa_proplist_sets(who, PA_PROP_APPLICATION_NAME, "Palvos");
+    pa_proplist_sets(who, PA_PROP_APPLICATION_ID, "palvos");
+    pa_proplist_sets(who, PA_PROP_APPLICATION_ICON_NAME, "palvos");
+    context_ = pa_context_new_with_proplist(pa_mainloop_get_api(mainloop_), "Palvos", who);
+    pa_proplist_free(who);
     if (context_ == nullptr) {
         SoundLog("no sound-server context");
         SetLink(Link::Failed);
@@ -222,6 +233,7 @@ void PulseSoundService::Run() noexcept {
             break;
         }
         WriteOver();
+        NameStream();
     }
     if (watch_ != nullptr) pa_mainloop_get_api(mainloop_)->time_free(watch_);
     watch_ = nullptr;
@@ -244,7 +256,13 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
     switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY: {
             const pa_sample_spec spec = SpecOf(s->format_);
-            s->stream_ = pa_stream_new(context, "Palvos", &spec, nullptr);
+            pa_proplist* what = pa_proplist_new();
+            pa_proplist_sets(what, PA_PROP_MEDIA_ROLE, "production");
+            s->namedHz_ = s->frequencyHz_;
+            pa_proplist_sets(what, PA_PROP_MEDIA_NAME, MediaName(s->namedHz_).c_str());
+            s->stream_ = pa_stream_new_with_proplist(context, MediaName(s->namedHz_).c_str(), &spec,
+                                                     nullptr, what);
+            pa_proplist_free(what);
             if (s->stream_ == nullptr) {
                 s->Fail("the server refused a stream");
                 return;
@@ -388,6 +406,16 @@ bool PulseSoundService::CopyOut(uint8_t* out, size_t bytes, uint32_t& from, bool
     from = CopyLoop(out, bytes, at);
     if (tap_) tap_(out, at, static_cast<uint32_t>(bytes), again);
     return true;
+}
+
+void PulseSoundService::NameStream() noexcept {
+    const int32_t hz = frequencyHz_;
+    if (hz == namedHz_ || stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return;
+    namedHz_ = hz;
+    if (pa_operation* renaming =
+            pa_stream_set_name(stream_, MediaName(hz).c_str(), nullptr, nullptr))
+        pa_operation_unref(renaming);
 }
 
 uint64_t PulseSoundService::QueuedBytes() const noexcept {

@@ -65,6 +65,7 @@ public:
     void Stop() override;
     bool Lost() const override { return lost_; }
     bool Pending() const override;
+    void Describe(int32_t frequencyHz) override { frequencyHz_ = frequencyHz; }
     void BeginRewrite() override { mutex_.lock(); }
     void EndRewrite() override;
 
@@ -112,6 +113,7 @@ private:
     bool WriteFromImage(size_t bytes, bool afterPlayed) noexcept;
     void Wake();
     void WriteOver() noexcept;
+    void NameStream() noexcept;  // media.name follows the frequency told
     // At least what the server holds of this stream, its sink's part
     // included, in bytes (UINT64_MAX when not known). Playing thread only.
     uint64_t QueuedBytes() const noexcept;  // the start, rewrite or stop asked for, if any
@@ -127,6 +129,8 @@ private:
     std::atomic<bool> lost_{false};
     std::atomic<int> queueFrames_{0};
     std::atomic<int> requestFrames_{0};
+    std::atomic<int32_t> frequencyHz_{0};  // as told by Describe
+    int32_t namedHz_ = -1;                 // the frequency the stream is named for; playing thread
 
     // The connection, touched by the playing thread only once it runs.
     pa_mainloop* mainloop_ = nullptr;

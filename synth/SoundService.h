@@ -31,6 +31,10 @@ public:
     // has failed since (Lost() tells, and the next Start tries again).
     virtual bool Pending() const { return false; }
 
+    // The setting's frequency in Hz, for the output to name what it plays
+    // (a mixer shows it); told before each start and rewrite.
+    virtual void Describe(int32_t /*frequencyHz*/) {}
+
     // Bracket a rewrite of the samples of the playing image: between the two
     // calls the audio thread does not read the image, so it never sees a
     // half-written sample. Keep the bracket short: the audio thread waits.

@@ -90,6 +90,7 @@ void SynthesizeAndPlay() {
         Playing = false;
         return;
     }
+    service->Describe(Frequency);
     {
         RewriteBracket rewrite(*service);
         std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);

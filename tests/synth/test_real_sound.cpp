@@ -404,6 +404,40 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     EXPECT_LE(switchMs, StopHeardMs);
 }
 
+namespace {
+
+// What `pactl list sink-inputs` says of the streams on the test server.
+std::string SinkInputs() {
+    std::string text;
+    if (std::FILE* pipe = popen("pactl list sink-inputs 2>&1", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) text += line;
+        pclose(pipe);
+    }
+    return text;
+}
+
+}  // namespace
+
+// The stream says who plays it and what, and its name follows the frequency.
+TEST_F(RealSound, TheStreamSaysWhoItIs) {
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(200ms);
+    const std::string listed = SinkInputs();
+    for (const char* property :
+         {"application.name = \"Palvos\"", "application.id = \"palvos\"",
+          "application.icon_name = \"palvos\"", "media.role = \"production\"",
+          "media.name = \"Palvos \u2014 440 Hz\""})
+        EXPECT_NE(listed.find(property), std::string::npos) << property << " not in\n" << listed;
+    Frequency = 660;
+    SynthesizeAndPlay();
+    recorder.RecordFor(200ms);
+    const std::string renamed = SinkInputs();
+    EXPECT_NE(renamed.find("media.name = \"Palvos \u2014 660 Hz\""), std::string::npos) << renamed;
+    EXPECT_EQ(renamed.find("440 Hz"), std::string::npos) << renamed;
+}
+
 // A thousand quick toggles that end unticked leave silence at once.
 TEST_F(RealSound, QuickTogglesEndInSilence) {
     SynthesizeAndPlay();
