@@ -329,7 +329,23 @@ void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* event,
     auto* s = static_cast<PulseSoundService*>(self);
     pa_context_rttime_restart(s->context_, event, pa_rtclock_now() + WatchMs * 1000);
     if (s->stream_ == nullptr || pa_stream_get_state(s->stream_) != PA_STREAM_READY) return;
-    const auto silentFor = std::chrono::steady_clock::now() - s->heard_;
+    const auto now = std::chrono::steady_clock::now();
+    bool idle = false;
+    {
+        std::lock_guard<std::mutex> lock(s->mutex_);
+        idle = !s->playing_ && !s->startAsked_ && !s->writeOverAsked_;
+    }
+    if (idle && now - s->silencedAt_ > std::chrono::milliseconds(s->options_.queueMs + WatchMs)) {
+        // The stop's silence has played out: the stream sleeps, asks for
+        // nothing and lets the sink suspend, until the next start. So does
+        // this check, which only a playing stream needs.
+        if (pa_operation* cork = pa_stream_cork(s->stream_, 1, nullptr, nullptr))
+            pa_operation_unref(cork);
+        s->corked_ = true;
+        pa_context_rttime_restart(s->context_, event, PA_USEC_INVALID);
+        return;
+    }
+    const auto silentFor = now - s->heard_;
     if (silentFor > std::chrono::milliseconds(HangMs)) {
         s->Fail("the sound server stopped answering");
         return;
@@ -461,6 +477,16 @@ void PulseSoundService::WriteOver() noexcept {
         writeOverAsked_ = false;
     }
     bool ok = true;
+    if (start && corked_) {
+        // Woken first: the start below then goes in at the read index where
+        // the stream stood still.
+        if (pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr))
+            pa_operation_unref(uncork);
+        corked_ = false;
+        heard_ = std::chrono::steady_clock::now();
+        pa_context_rttime_restart(context_, watch_, pa_rtclock_now() + WatchMs * 1000);
+    }
+    if (silence > 0 && !start) silencedAt_ = std::chrono::steady_clock::now();
     if (silence > 0)
         ok = WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,
                            [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });

@@ -136,8 +136,10 @@ private:
     pa_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
-    pa_time_event* watch_ = nullptr;                 // the hang check, every WatchMs
-    std::chrono::steady_clock::time_point heard_{};  // the server's last request or answer
+    pa_time_event* watch_ = nullptr;                      // the hang check, every WatchMs
+    std::chrono::steady_clock::time_point heard_{};       // the server's last request or answer
+    std::chrono::steady_clock::time_point silencedAt_{};  // the last stop's silence went in
+    bool corked_ = false;                                 // the stream sleeps between plays
 
     mutable std::mutex linkMutex_;
     std::condition_variable linkChanged_;

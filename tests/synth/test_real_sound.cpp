@@ -1,6 +1,7 @@
 // The core with real sound: SynthesizeAndPlay on the PulseAudio service, playing to
 // the private test sound server, whose sink monitor is recorded and read back
 // sample by sample.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -436,6 +437,58 @@ TEST_F(RealSound, TheStreamSaysWhoItIs) {
     const std::string renamed = SinkInputs();
     EXPECT_NE(renamed.find("media.name = \"Palvos \u2014 660 Hz\""), std::string::npos) << renamed;
     EXPECT_EQ(renamed.find("440 Hz"), std::string::npos) << renamed;
+}
+
+namespace {
+
+// Context switches of all this process's threads so far.
+long ContextSwitches() {
+    long total = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* task = readdir(tasks)) {
+            if (task->d_name[0] == '.') continue;
+            std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
+            std::string line;
+            while (std::getline(status, line))
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                    line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                    total += std::stol(line.substr(line.find(':') + 1));
+        }
+        closedir(tasks);
+    }
+    return total;
+}
+
+}  // namespace
+
+// Unticked, the stream sleeps within a second (corked, so the sink may
+// suspend) and the process hardly wakes; the next start is heard from
+// sample 0 all the same.
+TEST_F(RealSound, AStoppedStreamSleepsAndWakesForTheNextStart) {
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    Untick();
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(SinkInputs().find("Corked: yes"), std::string::npos) << SinkInputs();
+    recorder.Stop();  // its reader would wake with every block
+    const long before = ContextSwitches();
+    std::this_thread::sleep_for(4s);
+    const long wakeUps = ContextSwitches() - before;
+    std::printf("context switches in 4 s unticked: %ld\n", wakeUps);
+    EXPECT_LE(wakeUps, 8) << "more than 2 wake-ups a second while stopped";
+
+    ASSERT_TRUE(RestartRecorder()) << recorder.Error();
+    const size_t startIndex = recorder.Count();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const Played p = Read(startIndex, stopIndex, {StartLoop()});
+    ASSERT_TRUE(p.heard.ok) << p.heard.error;
+    EXPECT_EQ(p.heard.segments.size(), 1u);
 }
 
 // A thousand quick toggles that end unticked leave silence at once.
