@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "PcmHeader.h"
 #include "SoundService.h"
@@ -50,7 +51,7 @@ public:
     };
 
     PulseSoundService() : PulseSoundService(Options{}) {}
-    explicit PulseSoundService(Options options) : options_(options) {}
+    explicit PulseSoundService(Options options) : options_(std::move(options)) {}
     ~PulseSoundService() override;
     PulseSoundService(const PulseSoundService&) = delete;
     PulseSoundService& operator=(const PulseSoundService&) = delete;

@@ -154,9 +154,19 @@ private:
     bool failing_ = false;
 };
 
+// ThreadSanitizer slows every thread start and lock many times over (a first
+// start took 300 ms under it), and runs a thread of its own: under it, delays
+// get wider bounds, and call times and wake-ups are not checked.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool UnderTsan = true;
+#else
+constexpr bool UnderTsan = false;
+#endif
+constexpr double Slowdown = UnderTsan ? 20.0 : 1.0;
+
 // After a stop the sound ends within one block of the null sink (its
 // monitor is dated block by block) and a little scheduling.
-constexpr double StopHeardMs = 20.0;
+constexpr double StopHeardMs = 20.0 * Slowdown;
 
 // The core on the real sound service with the start setting, and the monitor
 // recorded from before the first start.
@@ -476,7 +486,7 @@ TEST_F(RealSound, AStoppedStreamSleepsAndWakesForTheNextStart) {
     std::this_thread::sleep_for(4s);
     const long wakeUps = ContextSwitches() - before;
     std::printf("context switches in 4 s unticked: %ld\n", wakeUps);
-    EXPECT_LE(wakeUps, 8) << "more than 2 wake-ups a second while stopped";
+    if (!UnderTsan) EXPECT_LE(wakeUps, 8) << "more than 2 wake-ups a second while stopped";
 
     ASSERT_TRUE(RestartRecorder()) << recorder.Error();
     const size_t startIndex = recorder.Count();
@@ -659,7 +669,7 @@ TEST(RealSoundHungServer, StartReturnsAtOncePending) {
             std::printf("start on a hung server returned after %.2f ms\n", ms);
             EXPECT_TRUE(Playing);
             EXPECT_TRUE(SoundPending());
-            EXPECT_LT(ms, 50.0);
+            if (!UnderTsan) EXPECT_LT(ms, 5.0);
             std::this_thread::sleep_for(100ms);
         }
         StopSound();
@@ -722,7 +732,7 @@ TEST_F(RealSound, AStoppedServerNeverHoldsTheCallerAndPlaysOnceItRuns) {
         before = recorder.Count();
     }
     std::printf("%zu calls on a stopped server, the slowest %.2f ms\n", calls, slowest);
-    EXPECT_LT(slowest, 5.0);
+    if (!UnderTsan) EXPECT_LT(slowest, 5.0);
     // The retry after the server runs again; the connection pending then may
     // be one the server had given up on.
     const auto resumed = Clock::now();
