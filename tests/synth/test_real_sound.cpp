@@ -486,7 +486,9 @@ TEST_F(RealSound, AStoppedStreamSleepsAndWakesForTheNextStart) {
     std::this_thread::sleep_for(4s);
     const long wakeUps = ContextSwitches() - before;
     std::printf("context switches in 4 s unticked: %ld\n", wakeUps);
-    if (!UnderTsan) EXPECT_LE(wakeUps, 8) << "more than 2 wake-ups a second while stopped";
+    if (!UnderTsan) {
+        EXPECT_LE(wakeUps, 8) << "more than 2 wake-ups a second while stopped";
+    }
 
     ASSERT_TRUE(RestartRecorder()) << recorder.Error();
     const size_t startIndex = recorder.Count();
@@ -669,7 +671,9 @@ TEST(RealSoundHungServer, StartReturnsAtOncePending) {
             std::printf("start on a hung server returned after %.2f ms\n", ms);
             EXPECT_TRUE(Playing);
             EXPECT_TRUE(SoundPending());
-            if (!UnderTsan) EXPECT_LT(ms, 5.0);
+            if (!UnderTsan) {
+                EXPECT_LT(ms, 5.0);
+            }
             std::this_thread::sleep_for(100ms);
         }
         StopSound();
@@ -732,7 +736,9 @@ TEST_F(RealSound, AStoppedServerNeverHoldsTheCallerAndPlaysOnceItRuns) {
         before = recorder.Count();
     }
     std::printf("%zu calls on a stopped server, the slowest %.2f ms\n", calls, slowest);
-    if (!UnderTsan) EXPECT_LT(slowest, 5.0);
+    if (!UnderTsan) {
+        EXPECT_LT(slowest, 5.0);
+    }
     // The retry after the server runs again; the connection pending then may
     // be one the server had given up on.
     const auto resumed = Clock::now();
