@@ -293,7 +293,7 @@ TEST_F(RealSound, LoopRewriteAndStop) {
         "sound ends %.1f ms after the stop\n",
         serverMs, (fresh.begin - heard.start) % LoopLength, switchMs,
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
-    EXPECT_LE(serverMs, MaxDelayMs(service));
+    EXPECT_LE(serverMs, MaxDelayMs(service) * Slowdown);  // a first connection, slow under TSan
     EXPECT_LE(switchMs, MaxDelayMs(service));
     EXPECT_LE(silenceMs, MaxDelayMs(service));
     EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
