@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -30,6 +31,10 @@
 #include "WavePlot.h"
 
 TPalvos* Palvos = nullptr;
+
+// The window's word on the sound: silent unless QT_LOGGING_RULES switches
+// on "palvos.sound.debug". The service's own reasons go to its log hook.
+Q_LOGGING_CATEGORY(palvosSound, "palvos.sound", QtWarningMsg)
 
 const QString TPalvos::NoSoundText = "Pas de son : aucune sortie audio disponible";
 
@@ -360,7 +365,12 @@ void TPalvos::RetrySound() {
 }
 
 void TPalvos::ShowSoundState() {
-    const bool silent = cbEntendre->Checked() && !Playing;
+    // Started but not yet answered by the output counts as silent too.
+    const bool pending = SoundPending();
+    const bool silent = cbEntendre->Checked() && (!Playing || pending);
+    if (silent)
+        qCDebug(palvosSound) << (pending ? "no sound yet: waiting for the sound server"
+                                         : "no sound: the output refused or lost it");
     QPalette palette = entendrePalette_;
     if (silent) {
         palette.setColor(QPalette::WindowText, Qt::red);

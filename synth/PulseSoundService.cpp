@@ -1,11 +1,17 @@
 #include "PulseSoundService.h"
 
+#include <poll.h>
 #include <pulse/pulseaudio.h>
 #include <sched.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
+
+#include "SoundLog.h"
 
 namespace {
 
@@ -13,8 +19,19 @@ namespace {
 // sound server's own real-time threads.
 constexpr int RealtimePriority = 4;
 
+// While the stream plays, the server asks for sound every request and
+// answers a timing query every WatchMs; when it has said nothing for HangMs,
+// it is taken for hung (stopped, or stuck) and the link for lost.
+constexpr pa_usec_t WatchMs = 250;
+constexpr int HangMs = 1200;
+
 bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
     return a.rate == b.rate && a.channels == b.channels && a.bits == b.bits;
+}
+
+// The stream's name in mixers: the program and the frequency it plays.
+std::string MediaName(int32_t hz) {
+    return hz > 0 ? "Palvos \u2014 " + std::to_string(hz) + " Hz" : std::string("Palvos");
 }
 
 pa_sample_spec SpecOf(const PcmFormat& f) {
@@ -25,27 +42,37 @@ pa_sample_spec SpecOf(const PcmFormat& f) {
     return spec;
 }
 
-// Writes `bytes` into the stream at `offset` by `seek`, made by
-// `make(out, n)`, in as many pieces as the server's memory blocks need.
-template <typename Make>
-void WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek,
-                   Make make) {
+// Writes `bytes` into the stream at `offset` by `seek`, in as many pieces as
+// the server's memory blocks need: each made by `make(out, n)` and, once the
+// stream has taken it, confirmed by `done(n)`. False when the stream refused
+// a piece (the connection is then no good).
+template <typename Make, typename Done>
+bool WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek, Make make,
+                   Done done) {
     const size_t frame = pa_frame_size(pa_stream_get_sample_spec(stream));
     while (bytes >= frame) {
         void* buffer = nullptr;
         size_t n = bytes;
-        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return;
+        if (pa_stream_begin_write(stream, &buffer, &n) < 0 || buffer == nullptr) return false;
         n = std::min(n, bytes) / frame * frame;
         if (n == 0) {
             pa_stream_cancel_write(stream);
-            return;
+            return false;
         }
         make(static_cast<uint8_t*>(buffer), n);
-        if (pa_stream_write(stream, buffer, n, nullptr, offset, seek) < 0) return;
+        if (pa_stream_write(stream, buffer, n, nullptr, offset, seek) < 0) return false;
+        done(n);
         bytes -= n;
         offset = 0;  // the next piece follows this one
         seek = PA_SEEK_RELATIVE;
     }
+    return true;
+}
+
+template <typename Make>
+bool WriteInPieces(pa_stream* stream, size_t bytes, int64_t offset, pa_seek_mode_t seek,
+                   Make make) {
+    return WriteInPieces(stream, bytes, offset, seek, make, [](size_t) {});
 }
 
 }  // namespace
@@ -66,22 +93,28 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
         link.unlock();
         if (failed || !SameFormat(format, format_)) Disconnect();
     }
-    // Only a fresh connection is waited for: one still pending from an
-    // earlier start is not waited for again.
-    const bool fresh = !thread_.joinable();
-    if (fresh) Connect(format);
-    if (!WaitReady(fresh ? StartWaitMs : 0)) return false;
+    // Nothing here waits for the server: a connection still being made
+    // plays the start, from sample 0, once the stream is ready.
+    if (!thread_.joinable()) {
+        Connect(format);
+        if (!thread_.joinable()) return false;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         data_ = format.data;
         dataBytes_ = format.dataBytes;
         readPos_ = 0;
-        soundBytes_ = 0;
+        ++starts_;
         playing_ = true;
         startAsked_ = true;
     }
     Wake();
     return true;
+}
+
+bool PulseSoundService::Pending() const {
+    std::lock_guard<std::mutex> lock(linkMutex_);
+    return link_ != Link::Ready;
 }
 
 void PulseSoundService::Stop() {
@@ -121,6 +154,7 @@ void PulseSoundService::Connect(const PcmFormat& format) {
         silence_ = format.bits == 8 ? 0x80 : 0;
         startAsked_ = false;
         writeOverAsked_ = false;
+        soundBytes_ = 0;  // a new stream holds nothing yet
         const pa_sample_spec spec = SpecOf(format);
         queueBytes_ = pa_usec_to_bytes(static_cast<pa_usec_t>(options_.queueMs) * 1000, &spec);
     }
@@ -131,20 +165,11 @@ void PulseSoundService::Connect(const PcmFormat& format) {
     mainloop_ = pa_mainloop_new();
     if (mainloop_ == nullptr) {
         link_ = Link::Failed;
+        SoundLog("no main loop for the sound");
         return;
     }
+    if (options_.poll) pa_mainloop_set_poll_func(mainloop_, &PulseSoundService::OnPoll, this);
     thread_ = std::thread(&PulseSoundService::Run, this);
-}
-
-bool PulseSoundService::WaitReady(int ms) {
-    std::unique_lock<std::mutex> lock(linkMutex_);
-    linkChanged_.wait_for(lock, std::chrono::milliseconds(ms),
-                          [this] { return link_ != Link::Connecting; });
-    const Link link = link_;
-    lock.unlock();
-    // A refused connection is dropped, so that the next start tries afresh.
-    if (link == Link::Failed) Disconnect();
-    return link == Link::Ready;
 }
 
 void PulseSoundService::Disconnect() {
@@ -163,7 +188,9 @@ void PulseSoundService::Disconnect() {
 
 void PulseSoundService::SetLink(Link link) {
     std::lock_guard<std::mutex> lock(linkMutex_);
-    if (link == Link::Failed && link_ == Link::Ready) lost_ = true;
+    // Lost whether it played or was still being connected: either way the
+    // next start must connect afresh.
+    if (link == Link::Failed && link_ != Link::Failed) lost_ = true;
     link_ = link;
     linkChanged_.notify_all();
 }
@@ -177,8 +204,15 @@ void PulseSoundService::Run() noexcept {
         param.sched_priority = RealtimePriority;
         sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
     }
-    context_ = pa_context_new(pa_mainloop_get_api(mainloop_), "Palvos");
+    // Who plays, as mixers show it.
+    pa_proplist* who = pa_proplist_new();
+    pa_proplist_sets(who, PA_PROP_APPLICATION_NAME, "Palvos");
+    pa_proplist_sets(who, PA_PROP_APPLICATION_ID, "palvos");
+    pa_proplist_sets(who, PA_PROP_APPLICATION_ICON_NAME, "palvos");
+    context_ = pa_context_new_with_proplist(pa_mainloop_get_api(mainloop_), "Palvos", who);
+    pa_proplist_free(who);
     if (context_ == nullptr) {
+        SoundLog("no sound-server context");
         SetLink(Link::Failed);
         return;
     }
@@ -186,15 +220,23 @@ void PulseSoundService::Run() noexcept {
     // No autospawn: without a running server the start is refused at once,
     // and a server that comes up later is found by the next start.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-        SetLink(Link::Failed);
+        Fail("no connection to the sound server");
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(linkMutex_);
             if (link_ == Link::Failed) break;
         }
-        if (quit_ || pa_mainloop_iterate(mainloop_, 1, nullptr) < 0) break;
+        if (quit_) break;
+        if (pa_mainloop_iterate(mainloop_, 1, nullptr) < 0) {
+            // Not a shutdown: the sound has stopped, and the next start must know.
+            if (!quit_) Fail(std::string("the sound loop stopped: ") + std::strerror(errno));
+            break;
+        }
         WriteOver();
+        NameStream();
     }
+    if (watch_ != nullptr) pa_mainloop_get_api(mainloop_)->time_free(watch_);
+    watch_ = nullptr;
     // Dropped at once, without draining what the server still holds.
     if (stream_ != nullptr) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -214,9 +256,15 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
     switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY: {
             const pa_sample_spec spec = SpecOf(s->format_);
-            s->stream_ = pa_stream_new(context, "Palvos", &spec, nullptr);
+            pa_proplist* what = pa_proplist_new();
+            pa_proplist_sets(what, PA_PROP_MEDIA_ROLE, "production");
+            s->namedHz_ = s->frequencyHz_;
+            pa_proplist_sets(what, PA_PROP_MEDIA_NAME, MediaName(s->namedHz_).c_str());
+            s->stream_ = pa_stream_new_with_proplist(context, MediaName(s->namedHz_).c_str(), &spec,
+                                                     nullptr, what);
+            pa_proplist_free(what);
             if (s->stream_ == nullptr) {
-                s->SetLink(Link::Failed);
+                s->Fail("the server refused a stream");
                 return;
             }
             pa_stream_set_state_callback(s->stream_, &PulseSoundService::OnStreamState, s);
@@ -230,12 +278,14 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
             attr.fragsize = static_cast<uint32_t>(-1);
             if (pa_stream_connect_playback(s->stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY,
                                            nullptr, nullptr) < 0)
-                s->SetLink(Link::Failed);
+                s->Fail("the server refused the stream");
+            s->watch_ = pa_context_rttime_new(context, pa_rtclock_now() + WatchMs * 1000,
+                                              &PulseSoundService::OnWatch, s);
             break;
         }
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
-            s->SetLink(Link::Failed);
+            s->Fail("the connection to the sound server ended");
             break;
         default:
             break;
@@ -253,24 +303,78 @@ void PulseSoundService::OnStreamState(pa_stream* stream, void* self) noexcept {
                 s->requestFrames_ = static_cast<int>(attr->minreq / frame);
                 s->startBytes_ = attr->tlength / frame * frame;
             }
+            s->heard_ = std::chrono::steady_clock::now();
             s->SetLink(Link::Ready);
             break;
         }
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            s->SetLink(Link::Failed);
+            s->Fail("the sound stream ended");
             break;
         default:
             break;
     }
 }
 
-void PulseSoundService::OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept {
+void PulseSoundService::OnWritable(pa_stream* /*stream*/, size_t bytes, void* self) noexcept {
     auto* s = static_cast<PulseSoundService*>(self);
+    s->heard_ = std::chrono::steady_clock::now();
     // A start not yet written goes first, so that the sound begins where it should.
     s->WriteOver();
-    WriteInPieces(stream, bytes, 0, PA_SEEK_RELATIVE,
-                  [s](uint8_t* out, size_t n) { s->Fill(out, n); });
+    if (!s->WriteFromImage(bytes, false)) s->Fail("the stream refused sound");
+}
+
+void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* event,
+                                const timeval* /*when*/, void* self) noexcept {
+    auto* s = static_cast<PulseSoundService*>(self);
+    pa_context_rttime_restart(s->context_, event, pa_rtclock_now() + WatchMs * 1000);
+    if (s->stream_ == nullptr || pa_stream_get_state(s->stream_) != PA_STREAM_READY) return;
+    const auto now = std::chrono::steady_clock::now();
+    bool idle = false;
+    {
+        std::lock_guard<std::mutex> lock(s->mutex_);
+        idle = !s->playing_ && !s->startAsked_ && !s->writeOverAsked_;
+    }
+    if (idle && now - s->silencedAt_ > std::chrono::milliseconds(s->options_.queueMs + WatchMs)) {
+        // The stop's silence has played out: the stream sleeps, asks for
+        // nothing and lets the sink suspend, until the next start. So does
+        // this check, which only a playing stream needs.
+        if (pa_operation* cork = pa_stream_cork(s->stream_, 1, nullptr, nullptr))
+            pa_operation_unref(cork);
+        s->corked_ = true;
+        pa_context_rttime_restart(s->context_, event, PA_USEC_INVALID);
+        return;
+    }
+    const auto silentFor = now - s->heard_;
+    if (silentFor > std::chrono::milliseconds(HangMs)) {
+        s->Fail("the sound server stopped answering");
+        return;
+    }
+    if (pa_operation* query = pa_stream_update_timing_info(
+            s->stream_,
+            [](pa_stream* /*stream*/, int success, void* me) {
+                if (success != 0)
+                    static_cast<PulseSoundService*>(me)->heard_ = std::chrono::steady_clock::now();
+            },
+            s))
+        pa_operation_unref(query);
+}
+
+void PulseSoundService::Fail(const std::string& what) {
+    std::string message = what;
+    if (context_ != nullptr) {
+        const int error = pa_context_errno(context_);
+        if (error != PA_OK) message += std::string(": ") + pa_strerror(error);
+        const char* server = pa_context_get_server(context_);
+        message += std::string(" (server ") + (server != nullptr ? server : "default") + ")";
+    }
+    SoundLog(message);
+    SetLink(Link::Failed);
+}
+
+int PulseSoundService::OnPoll(pollfd* fds, unsigned long count, int timeoutMs,
+                              void* self) noexcept {
+    return static_cast<PulseSoundService*>(self)->options_.poll(fds, count, timeoutMs);
 }
 
 uint32_t PulseSoundService::CopyLoop(uint8_t* out, size_t bytes, uint32_t from) const noexcept {
@@ -284,9 +388,28 @@ uint32_t PulseSoundService::CopyLoop(uint8_t* out, size_t bytes, uint32_t from) 
     return from;
 }
 
-void PulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
+PulseSoundService::Piece PulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (CopyOut(out, bytes, readPos_, false)) soundBytes_ += bytes;
+    Piece piece{readPos_, false, starts_};
+    piece.sound = CopyOut(out, bytes, piece.next, false);
+    return piece;
+}
+
+void PulseSoundService::Confirm(const Piece& piece, size_t bytes) noexcept {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!piece.sound) return;
+    // Counted even if a stop or a start came meanwhile, so that its silence
+    // goes over this piece too; the read position belongs to a new start.
+    soundBytes_ += bytes;
+    if (piece.starts == starts_) readPos_ = piece.next;
+}
+
+bool PulseSoundService::WriteFromImage(size_t bytes, bool afterPlayed) noexcept {
+    Piece piece;
+    return WriteInPieces(
+        stream_, bytes, 0, afterPlayed ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE,
+        [this, &piece](uint8_t* out, size_t n) { piece = Fill(out, n); },
+        [this, &piece](size_t n) { Confirm(piece, n); });
 }
 
 bool PulseSoundService::CopyOut(uint8_t* out, size_t bytes, uint32_t& from, bool again) noexcept {
@@ -301,55 +424,83 @@ bool PulseSoundService::CopyOut(uint8_t* out, size_t bytes, uint32_t& from, bool
     return true;
 }
 
+void PulseSoundService::NameStream() noexcept {
+    const int32_t hz = frequencyHz_;
+    if (hz == namedHz_ || stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return;
+    namedHz_ = hz;
+    if (pa_operation* renaming =
+            pa_stream_set_name(stream_, MediaName(hz).c_str(), nullptr, nullptr))
+        pa_operation_unref(renaming);
+}
+
+uint64_t PulseSoundService::QueuedBytes() const noexcept {
+    // The indexes are the server's at its last timing answer, the write
+    // index kept up since by every relative write: the read index has only
+    // moved on, so this is never less than what is queued. After a start
+    // placed at the read index the write index is unknown until the next
+    // answer; then everything written since may be queued.
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    if (timing == nullptr || timing->write_index_corrupt || timing->read_index_corrupt)
+        return UINT64_MAX;
+    const int64_t inStream = timing->write_index - timing->read_index;
+    const uint64_t inSink = pa_usec_to_bytes(timing->sink_usec, pa_stream_get_sample_spec(stream_));
+    return static_cast<uint64_t>(std::max<int64_t>(inStream, 0)) + inSink;
+}
+
 void PulseSoundService::WriteOver() noexcept {
     // Decided under the lock; written without it, so that a stop or a rewrite
     // never waits for the server. Each piece is copied under the lock, by the
     // same rule as Fill: what changed meanwhile asks for another write-over.
-    enum class What { Start, Sound, Silence } what;
-    size_t back = 0;
+    bool start = false;
+    size_t silence = 0;  // queued sound to silence
+    size_t sound = 0;    // queued sound to write again
     uint32_t from = 0;
+    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+    const uint64_t queued = QueuedBytes();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!startAsked_ && !writeOverAsked_) return;
-        if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
-        const bool start = startAsked_;
+        start = startAsked_;
+        // What may still be queued of the sound written so far.
+        const size_t back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queued));
+        if (start || !playing_) {
+            // A stop, even one a start has followed since: the last play's
+            // sound is silenced before anything new goes in.
+            silence = back;
+            soundBytes_ = 0;
+        } else if (writeOverAsked_ && back > 0) {
+            sound = back;
+            from = static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
+        }
         startAsked_ = false;
         writeOverAsked_ = false;
-        if (start) {
-            what = What::Start;
-        } else {
-            // What may still be queued of this play's sound.
-            back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queueBytes_));
-            if (back == 0) return;
-            if (playing_) {
-                what = What::Sound;
-                from =
-                    static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
-            } else {
-                what = What::Silence;
-                soundBytes_ = 0;
-            }
-        }
     }
-    switch (what) {
-        case What::Start:
-            // Sample 0 right after what the server has played out, over the
-            // silence queued there; as much as the server keeps queued, so
-            // that it asks for more again a request later.
-            WriteInPieces(stream_, startBytes_, 0, PA_SEEK_RELATIVE_ON_READ,
-                          [this](uint8_t* out, size_t n) { Fill(out, n); });
-            break;
-        case What::Sound:
-            // The new samples over the queued ones, at the same places.
-            WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
-                          [this, &from](uint8_t* out, size_t n) {
-                              std::lock_guard<std::mutex> lock(mutex_);
-                              CopyOut(out, n, from, true);
-                          });
-            break;
-        case What::Silence:
-            WriteInPieces(stream_, back, -static_cast<int64_t>(back), PA_SEEK_RELATIVE,
-                          [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
-            break;
+    bool ok = true;
+    if (start && corked_) {
+        // Woken first: the start below then goes in at the read index where
+        // the stream stood still.
+        if (pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr))
+            pa_operation_unref(uncork);
+        corked_ = false;
+        heard_ = std::chrono::steady_clock::now();
+        pa_context_rttime_restart(context_, watch_, pa_rtclock_now() + WatchMs * 1000);
     }
+    if (silence > 0 && !start) silencedAt_ = std::chrono::steady_clock::now();
+    if (silence > 0)
+        ok = WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,
+                           [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
+    // Sample 0 right after what the server has played out, over the silence
+    // queued there; as much as the server keeps queued, so that it asks for
+    // more again a request later.
+    if (ok && start) ok = WriteFromImage(startBytes_, true);
+    if (ok && sound > 0) {
+        // The new samples over the queued ones, at the same places.
+        ok = WriteInPieces(stream_, sound, -static_cast<int64_t>(sound), PA_SEEK_RELATIVE,
+                           [this, &from](uint8_t* out, size_t n) {
+                               std::lock_guard<std::mutex> lock(mutex_);
+                               CopyOut(out, n, from, true);
+                           });
+    }
+    if (!ok) Fail("the stream refused sound");
 }

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "PcmHeader.h"
 #include "SoundService.h"
 
 struct pa_context;
+struct pa_mainloop_api;
+struct pa_time_event;
+struct pollfd;
+struct timeval;
 struct pa_mainloop;
 struct pa_stream;
 
@@ -37,27 +44,31 @@ public:
         // Run the playing thread under real-time scheduling (SCHED_FIFO)
         // where the process may (RLIMIT_RTPRIO, or root); else at normal priority.
         bool realtime = true;
+        // For tests: replaces the poll() the playing thread waits in, with
+        // the same arguments and answer, so that a test can hold the thread
+        // or make its wait fail. Called on the playing thread.
+        std::function<int(pollfd* fds, unsigned long count, int timeoutMs)> poll;
     };
 
     PulseSoundService() : PulseSoundService(Options{}) {}
-    explicit PulseSoundService(Options options) : options_(options) {}
+    explicit PulseSoundService(Options options) : options_(std::move(options)) {}
     ~PulseSoundService() override;
     PulseSoundService(const PulseSoundService&) = delete;
     PulseSoundService& operator=(const PulseSoundService&) = delete;
 
     // Connects at the first start and keeps the stream open afterwards.
-    // Waits at most StartWaitMs for a new connection: false, and nothing
-    // played, when the header is not 8- or 16-bit PCM, no server takes the
-    // stream, or it has not yet within that time (the connection then goes
-    // on without being waited for again, and a later Start plays once it is up). After a refusal or
-    // a loss the next Start connects afresh.
+    // Never waits for the server: false, and nothing played, only when the
+    // header is not 8- or 16-bit PCM or no connection can even be begun;
+    // else true, and Pending() while the connection is being made. A
+    // connection the server refuses, or loses, makes Lost() true, and the
+    // next Start connects afresh.
     bool Start(const uint8_t* image, size_t size) override;
     void Stop() override;
     bool Lost() const override { return lost_; }
+    bool Pending() const override;
+    void Describe(int32_t frequencyHz) override { frequencyHz_ = frequencyHz; }
     void BeginRewrite() override { mutex_.lock(); }
     void EndRewrite() override;
-
-    static constexpr int StartWaitMs = 1000;
 
     // The queue and the request size the server granted, in frames; 0 while
     // not connected.
@@ -77,16 +88,36 @@ private:
     enum class Link { Connecting, Ready, Failed };
 
     void Connect(const PcmFormat& format);
-    bool WaitReady(int ms);
     void Disconnect();
     void Run() noexcept;  // the playing thread
     void SetLink(Link link);
     static void OnContextState(pa_context* context, void* self) noexcept;
     static void OnStreamState(pa_stream* stream, void* self) noexcept;
     static void OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept;
-    void Fill(uint8_t* out, size_t bytes) noexcept;
+    static void OnWatch(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
+                        void* self) noexcept;
+    // Says why on the log, then marks the link failed. Playing thread only.
+    void Fail(const std::string& what);
+    static int OnPoll(pollfd* fds, unsigned long count, int timeoutMs, void* self) noexcept;
+    // A piece copied out of the image for the queue's end: where the next
+    // one begins, whether it was sound, and for which start.
+    struct Piece {
+        uint32_t next = 0;
+        bool sound = false;
+        uint64_t starts = 0;
+    };
+    Piece Fill(uint8_t* out, size_t bytes) noexcept;
+    // The stream took the piece: the read position moves on.
+    void Confirm(const Piece& piece, size_t bytes) noexcept;
+    // Sound from the read position (or silence) at the queue's end, or just
+    // after what the server has played out; false if the stream refused it.
+    bool WriteFromImage(size_t bytes, bool afterPlayed) noexcept;
     void Wake();
-    void WriteOver() noexcept;  // the start, rewrite or stop asked for, if any
+    void WriteOver() noexcept;
+    void NameStream() noexcept;  // media.name follows the frequency told
+    // At least what the server holds of this stream, its sink's part
+    // included, in bytes (UINT64_MAX when not known). Playing thread only.
+    uint64_t QueuedBytes() const noexcept;  // the start, rewrite or stop asked for, if any
     uint32_t CopyLoop(uint8_t* out, size_t bytes, uint32_t from) const noexcept;
     // Under the lock: the sound from data offset `from`, which it advances,
     // or silence while nothing plays; true when it was sound.
@@ -99,13 +130,19 @@ private:
     std::atomic<bool> lost_{false};
     std::atomic<int> queueFrames_{0};
     std::atomic<int> requestFrames_{0};
+    std::atomic<int32_t> frequencyHz_{0};  // as told by Describe
+    int32_t namedHz_ = -1;                 // the frequency the stream is named for; playing thread
 
     // The connection, touched by the playing thread only once it runs.
     pa_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    pa_time_event* watch_ = nullptr;                      // the hang check, every WatchMs
+    std::chrono::steady_clock::time_point heard_{};       // the server's last request or answer
+    std::chrono::steady_clock::time_point silencedAt_{};  // the last stop's silence went in
+    bool corked_ = false;                                 // the stream sleeps between plays
 
-    std::mutex linkMutex_;
+    mutable std::mutex linkMutex_;
     std::condition_variable linkChanged_;
     Link link_ = Link::Connecting;
 
@@ -115,8 +152,11 @@ private:
     uint8_t silence_ = 0;
     const uint8_t* data_ = nullptr;
     uint32_t dataBytes_ = 0;
-    uint32_t readPos_ = 0;         // data offset of the next byte written at the queue's end
-    uint64_t soundBytes_ = 0;      // bytes of this play's sound written so far
+    uint32_t readPos_ = 0;  // data offset of the next byte written at the queue's end
+    uint64_t starts_ = 0;   // starts so far
+    // Bytes of sound written since silence last went over the queue: a start
+    // does not reset it, so that a stop it follows still writes over them.
+    uint64_t soundBytes_ = 0;
     size_t queueBytes_ = 0;        // the queue asked for, in bytes; set before the thread runs
     size_t startBytes_ = 0;        // the queue granted, in bytes; playing thread only
     bool startAsked_ = false;      // a start not yet written into the stream

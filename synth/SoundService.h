@@ -13,8 +13,9 @@ public:
     // Starts looping the `size`-byte image (RIFF/WAVE PCM, header included)
     // from the first sample of its data, again and again until Stop(). The
     // image stays owned by the caller, is read in place while it plays and
-    // must outlive the playback. Returns at once: true when the sound runs,
-    // false when it was refused.
+    // must outlive the playback. Returns at once: true when the sound runs
+    // or will as soon as the output answers (Pending()), false when it was
+    // refused.
     virtual bool Start(const uint8_t* image, size_t size) = 0;
 
     // Stops whatever this process plays; harmless when nothing plays. Returns
@@ -24,6 +25,15 @@ public:
     // True once a started sound has stopped on its own (the output went away).
     // The next Start tries the sound system afresh.
     virtual bool Lost() const { return false; }
+
+    // True while a start was accepted but cannot be heard: the output is
+    // still being reached (the sound then begins at its first sample), or
+    // has failed since (Lost() tells, and the next Start tries again).
+    virtual bool Pending() const { return false; }
+
+    // The setting's frequency in Hz, for the output to name what it plays
+    // (a mixer shows it); told before each start and rewrite.
+    virtual void Describe(int32_t /*frequencyHz*/) {}
 
     // Bracket a rewrite of the samples of the playing image: between the two
     // calls the audio thread does not read the image, so it never sees a

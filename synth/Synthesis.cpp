@@ -90,6 +90,7 @@ void SynthesizeAndPlay() {
         Playing = false;
         return;
     }
+    service->Describe(Frequency);
     {
         RewriteBracket rewrite(*service);
         std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);
@@ -99,6 +100,11 @@ void SynthesizeAndPlay() {
 
 void StopSound() {
     if (SoundService* service = CurrentSoundService()) service->Stop();
+}
+
+bool SoundPending() {
+    const SoundService* service = CurrentSoundService();
+    return Playing && service != nullptr && service->Pending();
 }
 
 bool KeepSoundGoing() {

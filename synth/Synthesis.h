@@ -23,6 +23,10 @@ void SynthesizeAndPlay();
 // The service's stop call. Leaves Playing as it is.
 void StopSound();
 
+// True while a sound was started but the output has not answered yet, so
+// nothing is heard.
+bool SoundPending();
+
 // Called every second or so while the listen box is ticked: notices a sound
 // output lost while playing (Playing := false) and, while nothing plays,
 // tries to start the current setting again. Returns Playing.

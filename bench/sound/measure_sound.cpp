@@ -218,7 +218,9 @@ int main(int argc, char** argv) {
     LoadSetting(100);
     Playing = false;
     SynthesizeAndPlay();
-    if (!Playing) {
+    // The start returns before the server answers; the run begins once it has.
+    for (int k = 0; k < 300 && SoundPending(); ++k) std::this_thread::sleep_for(10ms);
+    if (!Playing || SoundPending()) {
         std::fprintf(stderr, "the sound did not start\n");
         return 1;
     }

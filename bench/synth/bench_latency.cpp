@@ -101,7 +101,10 @@ void ChangeToStream(benchmark::State& state) {
     Frequency = 440;
     Playing = false;
     SynthesizeAndPlay();
-    if (!Playing) {
+    // The start returns before the server answers.
+    for (int k = 0; k < 300 && SoundPending(); ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!Playing || SoundPending()) {
         Fail(state,
              "the sound did not start: no sound server reachable "
              "(see the Benchmarks section of README.md)");

@@ -20,6 +20,7 @@
 #include "MonitorRecorder.h"
 #include "ProcessState.h"
 #include "PulseSoundService.h"
+#include "Synthesis.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
 
@@ -39,6 +40,11 @@ bool NoSoundShown(const TCheckBox* box) {
     return box->palette().color(QPalette::WindowText) == QColor(Qt::red) &&
            box->toolTip() == TPalvos::NoSoundText &&
            box->accessibleDescription() == TPalvos::NoSoundText;
+}
+
+// The sound runs and the output has answered: a start may be pending.
+bool Heard() {
+    return Playing && !SoundPending();
 }
 
 void ClickCheckBox(TCheckBox* box) {
@@ -107,7 +113,7 @@ private slots:
         // No server: ticked, silent, and the sign says so.
         ClickCheckBox(box);
         QVERIFY(box->Checked());
-        QVERIFY(!Playing);
+        QVERIFY(!Heard());
         QVERIFY(NoSoundShown(box));
         QVERIFY(QApplication::activeModalWidget() == nullptr);
 
@@ -116,16 +122,14 @@ private slots:
         {
             MonitorRecorder recorder;
             QVERIFY2(recorder.Start(Monitor), recorder.Error().c_str());
-            QTRY_VERIFY_WITH_TIMEOUT(Playing, RetryWindowMs);
-            QVERIFY(!NoSoundShown(box));
+            QTRY_VERIFY_WITH_TIMEOUT(Heard() && !NoSoundShown(box), RetryWindowMs);
             ExpectHeard(recorder, oracle::ExpectedBuffer(oracle::StartSetting(), 440), 500ms);
             if (QTest::currentTestFailed()) return;
         }
 
         // The server dies while playing: the sign is back, the box stays ticked.
         KillServer();
-        QTRY_VERIFY_WITH_TIMEOUT(!Playing, RetryWindowMs);
-        QVERIFY(NoSoundShown(box));
+        QTRY_VERIFY_WITH_TIMEOUT(!Heard() && NoSoundShown(box), RetryWindowMs);
         QVERIFY(box->Checked());
 
         // A slider moved meanwhile, then a new server: the current setting is
@@ -136,8 +140,7 @@ private slots:
         QVERIFY(StartServer());
         MonitorRecorder recorder;
         QVERIFY2(recorder.Start(Monitor), recorder.Error().c_str());
-        QTRY_VERIFY_WITH_TIMEOUT(Playing, RetryWindowMs);
-        QVERIFY(!NoSoundShown(box));
+        QTRY_VERIFY_WITH_TIMEOUT(Heard() && !NoSoundShown(box), RetryWindowMs);
         ExpectHeard(recorder, oracle::ExpectedBuffer(moved, 440), 500ms);
         if (QTest::currentTestFailed()) return;
 

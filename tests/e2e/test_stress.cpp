@@ -16,6 +16,7 @@
 #include "PulseSoundService.h"
 #include "ResidentMemory.h"
 #include "SpinEdit.h"
+#include "Synthesis.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
 
@@ -109,6 +110,8 @@ private slots:
 
         window.cbEntendre->click();
         QVERIFY(Playing);
+        // The start returns before the server answers; the burst plays once it has.
+        QTRY_VERIFY_WITH_TIMEOUT(!SoundPending(), 3000);
         const int frames = sound.RequestFrames();
         QTest::qWait(100);
         const auto burstStart = std::chrono::steady_clock::now();

@@ -1,16 +1,25 @@
 // The core with real sound: SynthesizeAndPlay on the PulseAudio service, playing to
 // the private test sound server, whose sink monitor is recorded and read back
 // sample by sample.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ExpectedSound.h"
@@ -18,6 +27,7 @@
 #include "MonitorRecorder.h"
 #include "ProcessState.h"
 #include "PulseSoundService.h"
+#include "SoundLog.h"
 #include "Synthesis.h"
 
 using namespace std::chrono_literals;
@@ -83,12 +93,105 @@ void ExpectHeardFromSampleZero(const LoopReading& heard, size_t startIndex) {
     EXPECT_GE(heard.start + ServerRewind, startIndex);
 }
 
+// Stands in the playing thread's wait: lets it through to poll(), or holds
+// it there until released, or makes the wait fail.
+class ThreadGate {
+public:
+    PulseSoundService::Options Options() {
+        PulseSoundService::Options options;
+        options.poll = [this](pollfd* fds, unsigned long count, int timeoutMs) {
+            return Poll(fds, count, timeoutMs);
+        };
+        return options;
+    }
+
+    // Holds the playing thread at its next wait, after `wake` (which must
+    // wake it, if it may be waiting long); false, and nothing held, if it
+    // never comes there.
+    bool Hold(const std::function<void()>& wake = {}) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            held_ = true;
+        }
+        if (wake) wake();
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (changed_.wait_for(lock, 1s, [this] { return parked_; })) return true;
+        held_ = false;
+        changed_.notify_all();
+        return false;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        changed_.notify_all();
+    }
+    void Fail(bool fail) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failing_ = fail;
+    }
+
+private:
+    int Poll(pollfd* fds, unsigned long count, int timeoutMs) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (held_) {
+            parked_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return !held_; });
+            parked_ = false;
+        }
+        if (failing_) {
+            errno = EIO;
+            return -1;
+        }
+        lock.unlock();
+        return ::poll(fds, count, timeoutMs);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool held_ = false;
+    bool parked_ = false;
+    bool failing_ = false;
+};
+
+// ThreadSanitizer slows every thread start and lock many times over (a first
+// start took 300 ms under it), and runs a thread of its own: under it, delays
+// get wider bounds, and call times and wake-ups are not checked.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool UnderTsan = true;
+#else
+constexpr bool UnderTsan = false;
+#endif
+constexpr double Slowdown = UnderTsan ? 20.0 : 1.0;
+
+// After a stop the sound ends within one block of the null sink (its
+// monitor is dated block by block) and a little scheduling.
+constexpr double StopHeardMs = 20.0 * Slowdown;
+
 // The core on the real sound service with the start setting, and the monitor
 // recorded from before the first start.
 class RealSound : public ::testing::Test {
 protected:
-    PulseSoundService service;
+    ThreadGate gate;
+    PulseSoundService service{gate.Options()};
     MonitorRecorder recorder;
+
+    // A recorder may not come back from its server's stop: a new one goes
+    // on with the same recording once it delivers.
+    bool RestartRecorder() {
+        recorder.Stop();
+        const size_t old = recorder.Count();
+        return recorder.Start() && recorder.WaitFor(old + RecordingRate / 20, 5s);
+    }
+
+    // Where the sound ends after `stoppedAt`, recorded from `stopIndex`:
+    // milliseconds after it, by the monitor's arrival times.
+    double SoundEndsAfterMs(size_t stopIndex, Clock::time_point stoppedAt) {
+        const std::vector<int16_t> rec = recorder.Samples();
+        const size_t last = EndOfSound(rec, stopIndex);
+        EXPECT_LT(last, rec.size()) << "no silence after the stop";
+        return Ms(recorder.TimeOf(last) - stoppedAt);
+    }
 
     void SetUp() override {
         ResetProcessState(&service);
@@ -97,6 +200,7 @@ protected:
         ASSERT_TRUE(recorder.Start()) << recorder.Error();
     }
     void TearDown() override {
+        gate.Release();
         if (Playing) StopSound();
         ResetProcessState(nullptr);
         recorder.Stop();
@@ -189,7 +293,7 @@ TEST_F(RealSound, LoopRewriteAndStop) {
         "sound ends %.1f ms after the stop\n",
         serverMs, (fresh.begin - heard.start) % LoopLength, switchMs,
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
-    EXPECT_LE(serverMs, MaxDelayMs(service));
+    EXPECT_LE(serverMs, MaxDelayMs(service) * Slowdown);  // a first connection, slow under TSan
     EXPECT_LE(switchMs, MaxDelayMs(service));
     EXPECT_LE(silenceMs, MaxDelayMs(service));
     EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
@@ -247,9 +351,298 @@ TEST_F(RealSound, StopReturnsAtOnce) {
     EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs(service));
 }
 
+// A stop, a start and a stop again, all before the playing thread runs: the
+// last stop still silences the first play's queued sound.
+TEST_F(RealSound, StopStartStopWhileTheThreadIsHeldEndsTheSound) {
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    const size_t stopIndex = recorder.Count();
+    ASSERT_TRUE(gate.Hold()) << "the playing thread never waited";
+    Untick();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    Untick();
+    const auto releasedAt = Clock::now();
+    gate.Release();
+    recorder.RecordFor(400ms);
+    const double ms = SoundEndsAfterMs(stopIndex, releasedAt);
+    std::printf("sound ends %.1f ms after the thread ran\n", ms);
+    EXPECT_LE(ms, StopHeardMs);
+}
+
+// A stop soon after a start, while the server holds more than its queue
+// (the start went in at its read index), still silences all of it.
+TEST_F(RealSound, StopsSoonAfterAStartEndTheSound) {
+    for (const auto played : {20ms, 50ms, 100ms, 200ms, 300ms}) {
+        SCOPED_TRACE(played.count());
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+        std::this_thread::sleep_for(played);
+        const size_t stopIndex = recorder.Count();
+        const auto stoppedAt = Clock::now();
+        Untick();
+        recorder.RecordFor(300ms);
+        const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
+        std::printf("stopped %d ms after the start: sound ends %.1f ms after the stop\n",
+                    static_cast<int>(played.count()), ms);
+        EXPECT_LE(ms, StopHeardMs);
+    }
+}
+
+// A rewrite soon after a start is heard at once, not after the queue.
+TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
+    std::vector<Loop> loops{StartLoop()};
+    const size_t before = recorder.Count();
+    const auto startedAt = Clock::now();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(30ms);
+    Amplitudes[2] = 1.0;
+    loops.push_back(ExpectedLoop());
+    const auto rewrittenAt = Clock::now();
+    SynthesizeAndPlay();
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const Played p = Read(before, stopIndex, loops);
+    ASSERT_TRUE(p.heard.ok) << p.heard.error;
+    ASSERT_EQ(p.heard.segments.size(), 2u);
+    const double switchMs =
+        SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
+    std::printf("rewrite right after the start heard %.1f ms after it\n", switchMs);
+    EXPECT_LE(switchMs, StopHeardMs);
+}
+
+namespace {
+
+// What `pactl list sink-inputs` says of the streams on the test server.
+std::string SinkInputs() {
+    std::string text;
+    if (std::FILE* pipe = popen("pactl list sink-inputs 2>&1", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, pipe) != nullptr) text += line;
+        pclose(pipe);
+    }
+    return text;
+}
+
+}  // namespace
+
+// The stream says who plays it and what, and its name follows the frequency.
+TEST_F(RealSound, TheStreamSaysWhoItIs) {
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(200ms);
+    const std::string listed = SinkInputs();
+    for (const char* property :
+         {"application.name = \"Palvos\"", "application.id = \"palvos\"",
+          "application.icon_name = \"palvos\"", "media.role = \"production\"",
+          "media.name = \"Palvos \u2014 440 Hz\""})
+        EXPECT_NE(listed.find(property), std::string::npos) << property << " not in\n" << listed;
+    Frequency = 660;
+    SynthesizeAndPlay();
+    recorder.RecordFor(200ms);
+    const std::string renamed = SinkInputs();
+    EXPECT_NE(renamed.find("media.name = \"Palvos \u2014 660 Hz\""), std::string::npos) << renamed;
+    EXPECT_EQ(renamed.find("440 Hz"), std::string::npos) << renamed;
+}
+
+namespace {
+
+// Context switches of all this process's threads so far.
+long ContextSwitches() {
+    long total = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (const dirent* task = readdir(tasks)) {
+            if (task->d_name[0] == '.') continue;
+            std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
+            std::string line;
+            while (std::getline(status, line))
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                    line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                    total += std::stol(line.substr(line.find(':') + 1));
+        }
+        closedir(tasks);
+    }
+    return total;
+}
+
+}  // namespace
+
+// Unticked, the stream sleeps within a second (corked, so the sink may
+// suspend) and the process hardly wakes; the next start is heard from
+// sample 0 all the same.
+TEST_F(RealSound, AStoppedStreamSleepsAndWakesForTheNextStart) {
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    Untick();
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(SinkInputs().find("Corked: yes"), std::string::npos) << SinkInputs();
+    recorder.Stop();  // its reader would wake with every block
+    const long before = ContextSwitches();
+    std::this_thread::sleep_for(4s);
+    const long wakeUps = ContextSwitches() - before;
+    std::printf("context switches in 4 s unticked: %ld\n", wakeUps);
+    if (!UnderTsan) {
+        EXPECT_LE(wakeUps, 8) << "more than 2 wake-ups a second while stopped";
+    }
+
+    ASSERT_TRUE(RestartRecorder()) << recorder.Error();
+    const size_t startIndex = recorder.Count();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const Played p = Read(startIndex, stopIndex, {StartLoop()});
+    ASSERT_TRUE(p.heard.ok) << p.heard.error;
+    EXPECT_EQ(p.heard.segments.size(), 1u);
+}
+
+// A thousand quick toggles that end unticked leave silence at once.
+TEST_F(RealSound, QuickTogglesEndInSilence) {
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    for (int k = 0; k < 1000; ++k) {
+        Untick();
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+    }
+    const size_t stopIndex = recorder.Count();
+    const auto stoppedAt = Clock::now();
+    Untick();
+    recorder.RecordFor(400ms);
+    const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
+    std::printf("sound ends %.1f ms after the last of 1000 toggles\n", ms);
+    EXPECT_LE(ms, StopHeardMs);
+}
+
+namespace {
+
+// Waits up to `limit` for the service to say its sound is lost; the time it
+// took, or a negative value.
+double LostAfterMs(const PulseSoundService& service, std::chrono::milliseconds limit) {
+    const auto from = Clock::now();
+    while (Clock::now() - from < limit) {
+        if (service.Lost()) return Ms(Clock::now() - from);
+        std::this_thread::sleep_for(5ms);
+    }
+    return -1;
+}
+
+// The sound log's messages while it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        SetSoundLogHook([this](const std::string& message) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            text_ += message + "\n";
+        });
+    }
+    ~LogCapture() { SetSoundLogHook(nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    std::string Text() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return text_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::string text_;
+};
+
+// The private test server's process, from the pid file in its runtime folder.
+pid_t ServerPid() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (dir == nullptr) return -1;
+    std::ifstream file(std::string(dir) + "/pulse/pid");
+    pid_t pid = -1;
+    file >> pid;
+    return pid;
+}
+
+// Stops a process (SIGSTOP) for its own lifetime.
+class Stopped {
+public:
+    explicit Stopped(pid_t pid) : pid_(pid) { kill(pid_, SIGSTOP); }
+    ~Stopped() { Resume(); }
+    Stopped(const Stopped&) = delete;
+    Stopped& operator=(const Stopped&) = delete;
+    void Resume() {
+        if (pid_ > 0) kill(pid_, SIGCONT);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_;
+};
+
+}  // namespace
+
+// The playing thread's wait fails: the sound is reported lost with the
+// reason, not left "ready" with no thread, and the retry plays again from
+// sample 0.
+TEST_F(RealSound, AFailedWaitIsALossAndTheRetryPlaysAgain) {
+    LogCapture log;
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(200ms);
+    gate.Fail(true);
+    const double ms = LostAfterMs(service, 1s);
+    gate.Fail(false);
+    EXPECT_GE(ms, 0) << "a failed wait left the sound for ready";
+    EXPECT_NE(log.Text().find("sound loop stopped"), std::string::npos) << log.Text();
+
+    recorder.RecordFor(300ms);  // what the lost stream had played has arrived
+    const size_t before = recorder.Count();
+    EXPECT_TRUE(KeepSoundGoing());
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const Played p = Read(before, stopIndex, {StartLoop()});
+    EXPECT_TRUE(p.heard.ok) << p.heard.error;
+}
+
+// A server that hangs while the sound plays is noticed within 2 s; once it
+// runs again, the retry plays from sample 0.
+TEST_F(RealSound, AServerThatHangsWhilePlayingIsNoticed) {
+    const pid_t server = ServerPid();
+    ASSERT_GT(server, 0) << "no pid file for the test server";
+    LogCapture log;
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    double ms = 0;
+    {
+        Stopped hung(server);
+        ms = LostAfterMs(service, 4s);
+    }
+    std::printf("a hung server noticed after %.0f ms\n", ms);
+    EXPECT_GE(ms, 0) << "the hang went unnoticed";
+    EXPECT_LE(ms, 2000);
+    EXPECT_NE(log.Text().find("stopped answering"), std::string::npos) << log.Text();
+
+    ASSERT_TRUE(RestartRecorder()) << recorder.Error();
+    const size_t before = recorder.Count();
+    EXPECT_TRUE(KeepSoundGoing());
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const Played p = Read(before, stopIndex, {StartLoop()});
+    EXPECT_TRUE(p.heard.ok) << p.heard.error;
+}
+
 // A server that takes the connection but never answers (hung) does not hold
-// the caller: the start is refused after a bounded wait, the next at once.
-TEST(RealSoundHungServer, StartGivesUpQuickly) {
+// the caller: each start returns at once, pending.
+TEST(RealSoundHungServer, StartReturnsAtOncePending) {
     const std::string path = "/tmp/palvos-hung-" + std::to_string(getpid());
     const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(listening, 0);
@@ -268,20 +661,102 @@ TEST(RealSoundHungServer, StartGivesUpQuickly) {
         Playing = false;
         ASSERT_TRUE(PrepareWaveBuffer());
         LoadStartSetting();
-        for (int k = 0; k < 2; ++k) {
+        for (int k = 0; k < 3; ++k) {
             const auto before = Clock::now();
-            SynthesizeAndPlay();
+            if (k == 0)
+                SynthesizeAndPlay();
+            else
+                KeepSoundGoing();
             const double ms = Ms(Clock::now() - before);
-            std::printf("start on a hung server refused after %.0f ms\n", ms);
-            EXPECT_FALSE(Playing);
-            // The first waits for the new connection, the second does not.
-            EXPECT_LT(ms, k == 0 ? PulseSoundService::StartWaitMs + 1000.0 : 500.0);
+            std::printf("start on a hung server returned after %.2f ms\n", ms);
+            EXPECT_TRUE(Playing);
+            EXPECT_TRUE(SoundPending());
+            if (!UnderTsan) {
+                EXPECT_LT(ms, 5.0);
+            }
+            std::this_thread::sleep_for(100ms);
         }
+        StopSound();
+        Playing = false;
         ReleaseWaveBuffer();
     }
     if (server != nullptr) setenv("PULSE_SERVER", saved.c_str(), 1);
     close(listening);
     unlink(path.c_str());
+}
+
+// The test server stopped (SIGSTOP) while "Entendre" is ticked, for longer
+// than the client library's own 30 s wait for an answer: every rewrite and
+// retry the window makes returns at once, pending; once the server runs
+// again the sound plays, bit-exact from sample 0.
+TEST_F(RealSound, AStoppedServerNeverHoldsTheCallerAndPlaysOnceItRuns) {
+    const pid_t server = ServerPid();
+    ASSERT_GT(server, 0) << "no pid file for the test server";
+    LogCapture log;
+    double slowest = 0;
+    size_t calls = 0;
+    size_t before = 0;
+    {
+        Stopped stopped(server);
+        const auto from = Clock::now();
+        auto call = [&](void (*handler)()) {
+            const auto t = Clock::now();
+            handler();
+            slowest = std::max(slowest, Ms(Clock::now() - t));
+            ++calls;
+        };
+        call(SynthesizeAndPlay);
+        ASSERT_TRUE(Playing);
+        auto lastRetry = Clock::now();
+        int position = 0;
+        while (Clock::now() - from < 40s) {
+            // A slider moved a step, then the retry timer's tick.
+            position = (position + 1) % 100;
+            SetAmplitude(3, position);
+            call(SynthesizeAndPlay);
+            if (Clock::now() - lastRetry >= 1s) {
+                call([] { KeepSoundGoing(); });
+                lastRetry = Clock::now();
+                EXPECT_TRUE(SoundPending()) << "heard while the server is stopped";
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        LoadStartSetting();
+        call(SynthesizeAndPlay);
+        // The recorder may not come back from so long a stop: it starts
+        // anew, with the playing thread held so that the sound cannot begin
+        // before it records. A rewrite wakes the thread from its wait.
+        ASSERT_TRUE(gate.Hold(SynthesizeAndPlay));
+        stopped.Resume();
+        recorder.Stop();
+        const size_t old = recorder.Count();
+        const bool recording = recorder.Start() && recorder.WaitFor(old + RecordingRate / 20, 5s);
+        gate.Release();
+        ASSERT_TRUE(recording) << recorder.Error();
+        before = recorder.Count();
+    }
+    std::printf("%zu calls on a stopped server, the slowest %.2f ms\n", calls, slowest);
+    if (!UnderTsan) {
+        EXPECT_LT(slowest, 5.0);
+    }
+    // The retry after the server runs again; the connection pending then may
+    // be one the server had given up on.
+    const auto resumed = Clock::now();
+    while (SoundPending() && Clock::now() - resumed < 5s) {
+        KeepSoundGoing();
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(SoundPending()) << "no sound after the server came back";
+    recorder.RecordFor(500ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const std::vector<int16_t> rec = recorder.Samples();
+    const size_t last = EndOfSound(rec, stopIndex);
+    const LoopReading heard = ReadLoops(rec, before, last, 0, {StartLoop()});
+    ASSERT_TRUE(heard.ok) << heard.error << "\n" << log.Text();
+    EXPECT_LE(heard.firstOffset, ServerRewind);
+    EXPECT_EQ(heard.segments.size(), 1u);
 }
 
 namespace {
@@ -305,11 +780,15 @@ void RefuseThenStart() {
     if (!PrepareWaveBuffer()) Fail("no wave buffer");
     LoadStartSetting();
     SynthesizeAndPlay();
-    if (Playing) Fail("a start without a reachable server reported success");
+    // Accepted but never heard: pending, then lost.
+    for (int k = 0; k < 100 && !service.Lost(); ++k) std::this_thread::sleep_for(10ms);
+    if (!service.Lost()) Fail("a start without a reachable server was not lost");
+    if (!SoundPending()) Fail("a start without a reachable server was taken for heard");
 
     setenv("PULSE_SERVER", reachable.c_str(), 1);
-    SynthesizeAndPlay();
-    if (!Playing) Fail("the start after the server became reachable was refused");
+    KeepSoundGoing();
+    for (int k = 0; k < 200 && SoundPending(); ++k) std::this_thread::sleep_for(10ms);
+    if (!Playing || SoundPending()) Fail("the start after the server became reachable failed");
     StopSound();
     Playing = false;
     ReleaseWaveBuffer();

@@ -12,6 +12,7 @@ public:
     QStringList calls;
     bool accept = true;
     bool lost = false;                  // reported by Lost(): the output went away
+    bool pending = false;               // reported by Pending(): not answered yet
     std::vector<uint8_t> startedImage;  // the image as it stood at the last start
     bool bufferAliveAtStop = false;     // the image still existed at the last stop
     int openRewrites = 0;               // rewrites begun and not yet ended
@@ -21,6 +22,7 @@ public:
         calls.clear();
         accept = true;
         lost = false;
+        pending = false;
         startedImage.clear();
         bufferAliveAtStop = false;
         openRewrites = 0;
@@ -41,4 +43,5 @@ public:
     }
     void EndRewrite() override { --openRewrites; }
     bool Lost() const override { return lost; }
+    bool Pending() const override { return pending; }
 };

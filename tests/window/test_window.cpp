@@ -429,6 +429,23 @@ private slots:
         return red && told;
     }
 
+    // A start the output has not answered yet: ticked, playing as far as
+    // the window knows (rewrites go on), but the sign shows until a retry
+    // finds it answered.
+    void pendingStartShowsTheSignUntilTheOutputAnswers() {
+        sound.pending = true;
+        window->cbEntendre->SetChecked(true);
+        QVERIFY(Playing);
+        QVERIFY(NoSoundShown());
+        sound.calls.clear();
+        Slider("Sin2")->SetPosition(50);
+        QCOMPARE(sound.calls, QStringList{"rewrite"});
+        sound.pending = false;
+        QTRY_VERIFY_WITH_TIMEOUT(!NoSoundShown(), 2 * TPalvos::SoundRetryMs + 500);
+        QVERIFY(Playing);
+        QVERIFY(!sound.calls.contains("start"));
+    }
+
     void silentTickShowsASignAndRetriesUntilTheSoundComes() {
         const QColor normal = window->cbEntendre->palette().color(QPalette::WindowText);
         sound.accept = false;
