@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr const char* Usage = "Usage : Palvo --render SORTIE.wav [--seconds S] [RÉGLAGE.palvos]";
+constexpr const char* Usage =
+    "Usage : Palvo --render SORTIE.wav [--seconds S] [--seamless] [RÉGLAGE.palvos]";
 
 int Fail(std::ostream& errors, const std::string& line, int status) {
     errors << line << '\n';
@@ -47,6 +48,7 @@ std::optional<int> ParseSeconds(const std::string& text) {
 int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
     std::vector<std::string> positional;
     std::optional<std::string> seconds;
+    bool seamless = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--seconds") {
@@ -58,6 +60,8 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
             seconds = arguments[++i];
         } else if (a.rfind("--seconds=", 0) == 0) {
             seconds = a.substr(10);
+        } else if (a == "--seamless") {
+            seamless = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return Fail(errors, "Option inconnue « " + a + " ». " + Usage, RenderUsageError);
         } else {
@@ -92,6 +96,7 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
     }
 
     std::string error;
-    if (!ExportWave(positional[0], setting, steps, error)) return Fail(errors, error, RenderFailed);
+    if (!ExportWave(positional[0], setting, steps, error, seamless))
+        return Fail(errors, error, RenderFailed);
     return RenderOk;
 }

@@ -8,8 +8,8 @@
 #include "WaveSetting.h"
 
 // Sound export: a standard RIFF/WAVE PCM file, 16-bit mono 44 100 Hz, holding
-// exactly what the loop plays: the 4410 samples of a setting over and over,
-// the last repetition cut at the duration.
+// exactly what the loop plays: the 4410 samples of a setting (or the seamless
+// loop's whole periods) over and over, the last repetition cut at the duration.
 
 constexpr int ExportStepsPerSecond = 10;  // durations go in 0.1 s steps
 constexpr int DefaultExportSteps = 50;    // 5 s
@@ -20,9 +20,13 @@ constexpr int SamplesPerExportStep = SampleRate / ExportStepsPerSecond;
 // TSafeFile). False with `error` (French, naming the file) on failure.
 bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCount>& loop,
                    int64_t sampleCount, std::string& error);
+// The same for a loop of `loopLength` samples (1 .. MaxSampleCount).
+bool WriteLoopWave(const std::string& path, const int16_t* loop, int loopLength,
+                   int64_t sampleCount, std::string& error);
 
 // Synthesizes `setting` with the program's own synthesis and writes `steps`
-// tenths of a second of it (1 .. MaxExportSteps) to `path`. User-interface
+// tenths of a second of it (1 .. MaxExportSteps) to `path`; `seamless` repeats
+// the seamless loop (LoopSampleCount) instead of the 0.1 s one. User-interface
 // thread only (synthesis tables).
-bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps,
-                std::string& error);
+bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps, std::string& error,
+                bool seamless = false);
