@@ -149,7 +149,7 @@ bool TTeachingMenu::SaveSetting(const QString& path) {
 
 bool TTeachingMenu::ExportSound(const QString& path, int steps) {
     std::string error;
-    if (!ExportWave(Local(path), {Amplitudes, Frequency}, steps, error)) {
+    if (!ExportWave(Local(path), {Amplitudes, Frequency}, steps, error, SeamlessLoop)) {
         ShowError(QString::fromStdString(error));
         return false;
     }

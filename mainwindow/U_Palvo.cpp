@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "Synthesis.h"
 #include "TeachingMenu.h"
 #include "TrackBar.h"
+#include "ViewMenu.h"
 #include "WaveBuffer.h"
 #include "WavePlot.h"
 
@@ -159,7 +161,9 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     frameWatch_.setSingleShot(true);
     frameWatch_.setInterval(FrameSettleMs);
     FormCreate();
-    new TTeachingMenu(this);  // context menu, shortcuts and warnings; owned by the window
+    auto* teaching = new TTeachingMenu(this);  // context menu, shortcuts and warnings
+    // The views, for now in the context menu.
+    teaching->Menu()->addMenu((new TViewControl(this))->CreateMenu(this));
 }
 
 TPalvos::~TPalvos() {
@@ -350,7 +354,9 @@ void TPalvos::Paint() {
     g.H = height();
     g.P = Panel1->width();
     g.Hw = frameGeometry().height();
-    DrawWave(canvas, Amplitudes, g);
+    TPlotOptions options = PlotOptions;
+    options.Frequency = Frequency;
+    DrawWave(canvas, Amplitudes, g, options);
 }
 
 void TPalvos::paintEvent(QPaintEvent*) {

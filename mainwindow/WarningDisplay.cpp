@@ -11,6 +11,7 @@
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "Warnings.h"
+#include "WaveBuffer.h"
 
 namespace {
 
@@ -56,14 +57,20 @@ void TWarningDisplay::Refresh() {
         ShowFolding(now.Frequency);
         // The warning goes under the box's own unit and range.
         QString tip = frequencyTip_;
-        if (!LoopsSeamlessly(now.Frequency)) {
+        if (!SeamlessLoop && !LoopsSeamlessly(now.Frequency)) {
             if (!tip.isEmpty()) tip += '\n';
             tip += QString::fromStdString(LoopExplanation(now.Frequency));
+            tip += '\n' + tr("« Boucle sans saut » (menu Affichage) la raccorde sans saut.");
         }
         window_->Freq->setToolTip(tip);
     }
     layer_->SetSaturating(Saturates(now));
     shown_ = now;
+}
+
+void TWarningDisplay::Invalidate() {
+    shown_.reset();
+    Refresh();
 }
 
 void TWarningDisplay::ShowFolding(int32_t frequency) {

@@ -23,20 +23,74 @@ public:
     void Stop() override {}
 };
 
-void PaintDrawingArea(benchmark::State& state) {
+TAmplitudes StartAmplitudes() {
     TAmplitudes a;
     const double sines[] = {2.0, 0.0, 0.6, 0.0, 0.44, 0.0, 0.42, 0.0};
     for (int n = 1; n <= 8; ++n) a[n] = sines[n - 1];
-    const TPlotGeometry g{603, 485, 207, 512};
-    QImage image(603, 485, QImage::Format_RGB32);
+    return a;
+}
+
+// The client sizes measured: the design size, twice it, and a wide window.
+// Argument pairs are width and height; the panel takes 207 of the width.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({603, 485})->Args({1206, 970})->Args({2400, 485});
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+}
+
+TPlotGeometry GeometryOf(const benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    return {w, h, 207, h + 27};
+}
+
+// One drawing as the window paints it, into an image of the client size.
+void Draw(benchmark::State& state, const TPlotOptions& options) {
+    const TAmplitudes a = StartAmplitudes();
+    const TPlotGeometry g = GeometryOf(state);
+    QImage image(g.W, g.H, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(QColor(192, 192, 192));
         QPainter painter(&image);
         TCanvas canvas(painter);
-        DrawWave(canvas, a, g);
+        DrawWave(canvas, a, g, options);
     }
+    state.counters["columns"] = g.W - g.P;
 }
-BENCHMARK(PaintDrawingArea)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void PaintDrawingArea(benchmark::State& state) {
+    Draw(state, TPlotOptions{});
+}
+BENCHMARK(PaintDrawingArea)->Apply(Sizes);
+
+// Every view of the plot on: graduations, upward, each harmonic (all eight).
+void PaintDrawingAreaAllViews(benchmark::State& state) {
+    TPlotOptions options;
+    options.Graduations = true;
+    options.Upward = true;
+    options.Harmonics = true;
+    Draw(state, options);
+}
+BENCHMARK(PaintDrawingAreaAllViews)->Apply(Sizes);
+
+// The floor: the plain way of drawing the same picture with QPainter: the
+// fill, the two axes and one drawPolyline of the same vertices, computed
+// beforehand (the curve's sums are not part of the floor).
+void PaintFloor(benchmark::State& state) {
+    const TPlotGeometry g = GeometryOf(state);
+    const QVector<QPoint> vertices = CurveVertices(StartAmplitudes(), g);
+    QImage image(g.W, g.H, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(QColor(192, 192, 192));
+        QPainter painter(&image);
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawLine(0, g.cy(), g.W, g.cy());
+        painter.drawLine(g.cx(), 0, g.cx(), g.Hw);
+        painter.setPen(QColor(0, 0, 0));
+        painter.drawPolyline(vertices.constData(), static_cast<int>(vertices.size()));
+    }
+    state.counters["columns"] = g.W - g.P;
+}
+BENCHMARK(PaintFloor)->Apply(Sizes);
 
 void SliderChangeWhilePlaying(benchmark::State& state) {
     NullService sound;

@@ -4,14 +4,16 @@
 
 #include "ProcessState.h"
 #include "U_Palvo.h"
+#include "ViewMenu.h"
 
 bool WindowTestCase::WaveRepainted() const {
     const QRect area(0, 0, window->width() - TPalvos::PanelWidth, window->height());
     return paints->painted.contains(area);
 }
 
-void WindowTestCase::OpenWindow() {
+void WindowTestCase::OpenWindow(bool keepViewOptions) {
     ResetProcessState(&sound);
+    if (!keepViewOptions) ClearViewOptions();
     sound.Reset();
     window = new TPalvos;
     window->show();

@@ -251,7 +251,9 @@ private slots:
         QTest::newRow("445 Hz") << -1 << 445 << false << "" << false
                                 << seamless +
                                        "\n445 Hz n'est pas un multiple de 10 Hz : la boucle de "
-                                       "0,1 s ne se raccorde pas (un clic dix fois par seconde)";
+                                       "0,1 s ne se raccorde pas (un clic dix fois par seconde)"
+                                       "\n« Boucle sans saut » (menu Affichage) la raccorde sans "
+                                       "saut.";
         QTest::newRow("3200 Hz") << -1 << 3200 << false
                                  << "8F = 25 600 Hz, au-delà de 22 050 Hz : repliement" << true
                                  << seamless;
