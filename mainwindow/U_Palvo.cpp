@@ -287,7 +287,10 @@ void TPalvos::FormCreate() {
 
 void TPalvos::AmplitudeChange(TTrackBar* sender) {
     if (Restoring) return;
+    const double before = Amplitudes[sender->Tag()];
     SetAmplitude(sender->Tag(), sender->Position());
+    // An arrow key's release calls again at the same position: nothing to redo.
+    if (Amplitudes[sender->Tag()] == before) return;
     RepaintWave();
     if (Playing) SynthesizeAndPlay();
 }

@@ -21,6 +21,9 @@ double cosTable[HarmonicCount][MaxSampleCount];
 int64_t tableFrequency = INT64_MIN;  // none yet
 int tableLength = 0;
 bool lastClipped = false;
+// What the last SynthesizeAndPlay was made from, for LastClipping.
+TAmplitudes lastAmplitudes;
+int64_t lastFrequency = INT64_MIN;  // none yet
 
 double Theta(int32_t frequency, int i) {
     // Left to right: frequency × 2π, ÷ 44100, × i, as one double.
@@ -90,6 +93,8 @@ void SynthesizeAndPlay() {
     const int count = CurrentLoopLength(Frequency);
     static int16_t samples[MaxSampleCount];
     lastClipped = ComputeSamples(Amplitudes, Frequency, samples, count);
+    lastAmplitudes = Amplitudes;
+    lastFrequency = Frequency;
 
     static uint8_t bytes[MaxSampleCount * 2];
     for (int i = 0; i < count; ++i) PutU16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
@@ -121,6 +126,12 @@ void SynthesizeAndPlay() {
 }
 
 bool LastSynthesisClipped() {
+    return lastClipped;
+}
+
+std::optional<bool> LastClipping(const TAmplitudes& amplitudes, int32_t frequency) {
+    if (lastFrequency != frequency || lastAmplitudes.values() != amplitudes.values())
+        return std::nullopt;
     return lastClipped;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "Setting.h"
 #include "WaveBuffer.h"
@@ -20,6 +21,9 @@ bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency, int16_t* s
 
 // Whether the last SynthesizeAndPlay clipped its samples (false before any).
 bool LastSynthesisClipped();
+// The same, if the last SynthesizeAndPlay was made from exactly these
+// amplitudes and this frequency; nothing otherwise.
+std::optional<bool> LastClipping(const TAmplitudes& amplitudes, int32_t frequency);
 
 // Fills the samples from Amplitudes and Frequency, CurrentLoopLength of them,
 // then starts the loop if it is not playing yet (Playing := whether the start

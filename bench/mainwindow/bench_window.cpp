@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "Canvas.h"
@@ -110,6 +111,38 @@ void SliderChangeWhilePlaying(benchmark::State& state) {
     SetSoundService(nullptr);
 }
 BENCHMARK(SliderChangeWhilePlaying)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// One arrow key press and its release on a slider while playing, as the
+// window gets them: the handler runs twice (the move, then the end of the
+// move at the same position). At 100 changes a second the CPU share of a
+// core is this time x 100 / 1 s.
+void ArrowKeyWhilePlaying(benchmark::State& state) {
+    NullService sound;
+    SetSoundService(&sound);
+    TPalvos window;
+    window.show();
+    QApplication::processEvents();
+    window.cbEntendre->SetChecked(true);
+    TTrackBar* slider = window.Sin[2];
+    slider->setFocus();
+    bool down = true;
+    for (auto _ : state) {
+        // Down to the bottom, then up again, so that every press moves.
+        if (slider->Position() == TTrackBar::Max) down = false;
+        if (slider->Position() == TTrackBar::Min) down = true;
+        const Qt::Key key = down ? Qt::Key_Down : Qt::Key_Up;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(slider, &press);
+        QApplication::sendEvent(slider, &release);
+    }
+    window.close();
+    SetSoundService(nullptr);
+}
+BENCHMARK(ArrowKeyWhilePlaying)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
