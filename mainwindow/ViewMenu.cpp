@@ -1,9 +1,11 @@
 #include "ViewMenu.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QSettings>
 
+#include "SpectrumView.h"
 #include "SpinEdit.h"
 #include "Synthesis.h"
 #include "U_Palvo.h"
@@ -54,14 +56,30 @@ TViewControl::TViewControl(TPalvos* window)
     AddOption(tr("Graduations"), &TViewOptions::Graduations);
     AddOption(tr("Courbe vers le haut"), &TViewOptions::Upward);
     AddOption(tr("Harmoniques séparées"), &TViewOptions::Harmonics);
+    AddOption(tr("Spectre"), &TViewOptions::Spectrum);
     AddOption(tr("Boucle sans saut"), &TViewOptions::Seamless);
     Action(&TViewOptions::Seamless)
         ->setToolTip(tr("La boucle tient un nombre entier de périodes : pas de saut à la "
                         "jointure, quelle que soit la fréquence"));
-    // The time scale's labels follow the frequency.
+    fullScreen_ = new QAction(tr("Plein écran"), this);
+    fullScreen_->setCheckable(true);
+    fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreen_->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(fullScreen_);
+    connect(fullScreen_, &QAction::toggled, this, [this](bool on) {
+        if (on) {
+            window_->showFullScreen();
+        } else {
+            window_->showNormal();
+        }
+    });
+    // The time scale's labels and the spectrum follow the frequency.
     connect(window->Freq, &TSpinEdit::Change, this, [this] {
         if (options_.Graduations) window_->RepaintWave();
+        if (spectrum_ != nullptr) spectrum_->update();
     });
+    // Every change of the setting repaints the wave: the spectrum follows.
+    window->installEventFilter(this);
     Apply();
 }
 
@@ -87,7 +105,29 @@ QAction* TViewControl::Action(bool TViewOptions::*option) const {
 QMenu* TViewControl::CreateMenu(QWidget* parent) {
     auto* menu = new QMenu(tr("Affichage"), parent);
     for (const auto& entry : actions_) menu->addAction(entry.second);
+    menu->addSeparator();
+    menu->addAction(fullScreen_);
     return menu;
+}
+
+bool TViewControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Paint && spectrum_ != nullptr &&
+        spectrum_->isVisible())
+        spectrum_->update();
+    if (watched == window_ && event->type() == QEvent::Show && spectrum_ != nullptr &&
+        options_.Spectrum)
+        spectrum_->show();
+    if (watched == window_ && event->type() == QEvent::WindowStateChange) {
+        const QSignalBlocker quiet(fullScreen_);
+        fullScreen_->setChecked(window_->isFullScreen());
+    }
+    // The spectrum's own close button switches the view off.
+    if (watched == spectrum_ && event->type() == QEvent::Close && options_.Spectrum) {
+        TViewOptions options = options_;
+        options.Spectrum = false;
+        SetOptions(options);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void TViewControl::SetOptions(const TViewOptions& options) {
@@ -113,6 +153,17 @@ void TViewControl::Apply() {
         SeamlessLoop = options_.Seamless;
         // Heard at once: the next repetition has the new length.
         if (Playing) SynthesizeAndPlay();
+    }
+    if (options_.Spectrum && spectrum_ == nullptr) {
+        spectrum_ = new TSpectrumView(window_);
+        spectrum_->installEventFilter(this);
+        // Beside the main window, right of it.
+        spectrum_->move(window_->frameGeometry().topRight() + QPoint(8, 0));
+    }
+    if (spectrum_ != nullptr && spectrum_->isVisible() != options_.Spectrum) {
+        // Shown with the main window, not before it.
+        if (options_.Spectrum && window_->isVisible()) spectrum_->show();
+        if (!options_.Spectrum) spectrum_->hide();
     }
     if (auto* warnings = window_->findChild<TWarningDisplay*>()) warnings->Invalidate();
 }

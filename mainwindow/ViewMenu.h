@@ -7,6 +7,7 @@
 class QAction;
 class QMenu;
 class TPalvos;
+class TSpectrumView;
 
 // What the "Affichage" menu switches. Each is off by default, so that the
 // plot and the sound stay as they always were until the user asks, and each
@@ -27,7 +28,8 @@ void ClearViewOptions();
 
 // Applies the view options to the window and keeps them: the plot's options,
 // the loop length (heard at once while playing), the spectrum window, the
-// full screen (F11). Child of the window; user-interface thread.
+// full screen (F11, not kept: a projector is not always there). Child of the window; user-interface
+// thread.
 class TViewControl final : public QObject {
     Q_OBJECT
 
@@ -44,6 +46,12 @@ public:
 
     // The action of each option, by its member; nullptr for none.
     QAction* Action(bool TViewOptions::*option) const;
+    // "Plein écran" (F11): the drawing area takes the screen, the panel stays whole.
+    QAction* FullScreenAction() const { return fullScreen_; }
+    TSpectrumView* Spectrum() const { return spectrum_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddOption(const QString& caption, bool TViewOptions::*option);
@@ -52,4 +60,6 @@ private:
     TPalvos* window_;
     TViewOptions options_;
     std::vector<std::pair<bool TViewOptions::*, QAction*>> actions_;
+    QAction* fullScreen_ = nullptr;
+    TSpectrumView* spectrum_ = nullptr;  // made when first shown; owned by the window
 };

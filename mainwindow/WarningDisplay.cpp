@@ -21,9 +21,11 @@ constexpr const char* SineCaptions[HarmonicCount] = {"label0", "Label1", "Label2
 constexpr const char* CosineCaptions[HarmonicCount] = {"Label6",  "Label7",  "Label8",  "Label9",
                                                        "Label10", "Label11", "Label17", "Label16"};
 
-const QColor FoldedGrey(128, 128, 128);
-
 }  // namespace
+
+QColor WarningColour() {
+    return {160, 64, 0};
+}
 
 TWarningDisplay::TWarningDisplay(TPalvos* window)
     : QObject(window),
@@ -82,9 +84,9 @@ void TWarningDisplay::ShowFolding(int32_t frequency) {
         for (QLabel* caption : captions_[n - 1]) {
             if (caption == nullptr) continue;
             QPalette palette = caption->palette();
-            palette.setColor(
-                QPalette::WindowText,
-                folds[n - 1] ? FoldedGrey : window_->Panel1->palette().color(QPalette::WindowText));
+            palette.setColor(QPalette::WindowText,
+                             folds[n - 1] ? WarningColour()
+                                          : window_->Panel1->palette().color(QPalette::WindowText));
             caption->setPalette(palette);
             caption->setToolTip(tip);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <array>
 #include <optional>
@@ -10,8 +11,12 @@ class QLabel;
 class TPalvos;
 class TSaturationLayer;
 
+// The colour of a warning caption: a dark orange that reads on silver (grey
+// would read as disabled).
+QColor WarningColour();
+
 // Keeps the window's explanations of the sound in step with the current
-// setting: the saturation mark, grey captions with a tooltip for the
+// setting: the saturation mark, warning-coloured captions with a tooltip for the
 // harmonics that fold back above 22 050 Hz, and the frequency box's tooltip
 // while the loop does not join seamlessly (never with SeamlessLoop). Only shows; never changes the
 // setting or the sound. Child of the window, user-interface thread only.

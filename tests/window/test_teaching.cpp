@@ -281,8 +281,9 @@ private slots:
         const QColor normal = window->Panel1->palette().color(QPalette::WindowText);
         for (const char* name : {"Label15", "Label16"}) {
             QCOMPARE(Caption(name)->toolTip(), eighthTip);
-            QCOMPARE(Caption(name)->palette().color(QPalette::WindowText) != normal,
-                     !eighthTip.isEmpty());
+            // A dark orange, not the grey of a disabled caption.
+            QCOMPARE(Caption(name)->palette().color(QPalette::WindowText),
+                     eighthTip.isEmpty() ? normal : QColor(160, 64, 0));
         }
         QCOMPARE(Caption("Label14")->toolTip().isEmpty(), !seventhFolds);
         QCOMPARE(Caption("label0")->toolTip(), QString());
