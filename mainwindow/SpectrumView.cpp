@@ -28,8 +28,9 @@ TSpectrumView::TSpectrumView(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName("Spectre");
     setWindowTitle(tr("Spectre"));
     setAccessibleName(tr("Spectre des harmoniques"));
-    setMinimumSize(360, 220);
-    resize(420, 260);
+    // Wide enough for "17 600 Hz" under each of the eight bars.
+    setMinimumSize(8 * 72, 220);
+    resize(8 * 76, 260);
     setAutoFillBackground(true);
     QPalette silver = palette();
     silver.setColor(QPalette::Window, QColor(192, 192, 192));

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStaticText>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -205,12 +206,21 @@ void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlot
     std::vector<int> rows(static_cast<size_t>(D) + 1);
     for (int n = 1; n <= HarmonicCount; ++n) {
         if (amplitudes[n] == 0 && amplitudes[HarmonicCount + n] == 0) continue;
-        int peak = 0;
+        int highest = INT_MAX;
         for (int xd = 0; xd <= D; ++xd) {
             double a = Term(amplitudes, cy, phases[xd], n);
             if (options.Upward) a = 2 * cy - a;
             rows[xd] = DeviceRow(a, ratio);
-            if (rows[xd] < rows[peak]) peak = xd;
+            highest = std::min(highest, rows[xd]);
+        }
+        // Of its peaks, the one nearest a place of its own along the axis,
+        // so that the captions of several harmonics stand apart.
+        const int target = D * n / (HarmonicCount + 1);
+        int peak = 0;
+        for (int xd = 0; xd <= D; ++xd) {
+            if (rows[xd] > highest + thick) continue;
+            if (std::abs(xd - target) < std::abs(peak - target) || rows[peak] > highest + thick)
+                peak = xd;
         }
         FillDevice(painter, ColumnSpans(rows, thick), HarmonicColours[n - 1], ratio);
         // Its caption just above its highest point, inside the drawing area.
