@@ -22,7 +22,8 @@ bool WriteLoopWave(const std::string& path, const int16_t* loop, int loopLength,
     uint8_t header[HeaderSize];
     WriteWaveHeader(header, static_cast<int32_t>(sampleCount * 2));
     std::vector<uint8_t> block(static_cast<size_t>(loopLength) * 2);
-    for (int i = 0; i < loopLength; ++i) PutU16(&block[2 * i], static_cast<uint16_t>(loop[i]));
+    for (size_t i = 0; i < block.size() / 2; ++i)
+        PutU16(block.data() + 2 * i, static_cast<uint16_t>(loop[i]));
 
     TSafeFile file(path);
     bool ok = file.Open() && file.Write(header, sizeof header);
