@@ -97,7 +97,8 @@ void SynthesizeAndPlay() {
     lastFrequency = Frequency;
 
     static uint8_t bytes[MaxSampleCount * 2];
-    for (int i = 0; i < count; ++i) PutU16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
+        PutU16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
     const int32_t dataSize = count * 2;
     const bool resized = dataSize != DataSize;
     // The samples and the header change together, under the rewrite bracket:
@@ -122,7 +123,7 @@ void SynthesizeAndPlay() {
     // A playing loop takes a new length through a new start on the open
     // stream: the new loop follows at once from its first sample.
     if (!Playing || resized)
-        Playing = service->Start(WaveBuffer, static_cast<size_t>(HeaderSize + DataSize));
+        Playing = service->Start(WaveBuffer, size_t{HeaderSize} + static_cast<size_t>(DataSize));
 }
 
 bool LastSynthesisClipped() {
