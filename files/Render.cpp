@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr const char* Usage = "Usage : Palvo --render SORTIE.wav [--seconds S] [RÉGLAGE.palvos]";
+constexpr const char* Usage =
+    "Usage : Palvo --render SORTIE.wav [--seconds S] [--seamless] [RÉGLAGE.palvos]";
 
 int Fail(std::ostream& errors, const std::string& line, int status) {
     errors << line << '\n';
@@ -49,6 +50,7 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
               const TRenderOptions& options) {
     std::vector<std::string> positional;
     std::optional<std::string> seconds;
+    bool seamless = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--seconds") {
@@ -60,6 +62,8 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
             seconds = arguments[++i];
         } else if (a.rfind("--seconds=", 0) == 0) {
             seconds = a.substr(10);
+        } else if (a == "--seamless") {
+            seamless = true;
         } else if (a.size() > 1 && a[0] == '-') {
             return Fail(errors, "Option inconnue " + Quoted(a) + ". " + Usage, RenderUsageError);
         } else {
@@ -105,7 +109,7 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
         return true;
     };
     std::string error;
-    const bool ok = ExportWave(positional[0], setting, steps, error, progress);
+    const bool ok = ExportWave(positional[0], setting, steps, error, progress, seamless);
     // The progress line is wiped, so that an error reads as its one line.
     if (shown) errors << "\r\x1b[K" << std::flush;
     return ok ? RenderOk : Fail(errors, error, RenderFailed);

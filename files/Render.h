@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-// Headless rendering: `Palvo --render OUT.wav [--seconds S] [FILE]`.
+// Headless rendering: `Palvo --render OUT.wav [--seconds S] [--seamless] [FILE]`.
 // Writes the sound export of the setting in FILE (the start setting without
 // FILE) for S seconds (default 5; 0.1 .. 600 in steps of 0.1), with the same
-// synthesis as the window and without any window, display or sound server.
+// synthesis as the window and without any window, display or sound server;
+// --seamless repeats the loop of whole periods, as "Boucle sans saut" plays it.
 
 constexpr int RenderOk = 0;
 constexpr int RenderFailed = 1;      // bad FILE, bad or missing S, OUT not writable

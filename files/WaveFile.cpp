@@ -18,6 +18,11 @@ constexpr int64_t ProgressEverySamples = SampleRate;  // one report per second o
 
 bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCount>& loop,
                    int64_t sampleCount, std::string& error, const TWriteProgress& progress) {
+    return WriteLoopWave(path, loop.data(), SampleCount, sampleCount, error, progress);
+}
+
+bool WriteLoopWave(const std::string& path, const int16_t* loop, int loopLength,
+                   int64_t sampleCount, std::string& error, const TWriteProgress& progress) {
     // The data size field is 32 bits; far beyond any export duration.
     if (sampleCount < 0 || sampleCount * 2 > INT32_MAX - HeaderSize) {
         error = "Impossible d'écrire " + Quoted(path) + " : durée hors limites.";
@@ -25,13 +30,14 @@ bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCoun
     }
     uint8_t header[HeaderSize];
     WriteWaveHeader(header, static_cast<int32_t>(sampleCount * 2));
-    uint8_t block[SampleCount * 2];
-    for (size_t i = 0; i < SampleCount; ++i) PutU16(block + 2 * i, static_cast<uint16_t>(loop[i]));
+    std::vector<uint8_t> block(static_cast<size_t>(loopLength) * 2);
+    for (size_t i = 0; i < block.size() / 2; ++i)
+        PutU16(block.data() + 2 * i, static_cast<uint16_t>(loop[i]));
 
     TSafeFile file(path);
     bool ok = file.Open() && file.Write(header, sizeof header);
     int64_t reported = 0;
-    for (int64_t done = 0; ok && done < sampleCount; done += SampleCount) {
+    for (int64_t done = 0; ok && done < sampleCount; done += loopLength) {
         if (progress && done - reported >= ProgressEverySamples) {
             reported = done;
             if (!progress(done, sampleCount)) {
@@ -39,17 +45,18 @@ bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCoun
                 return false;  // the temporary file goes with `file`
             }
         }
-        const int64_t count = std::min<int64_t>(SampleCount, sampleCount - done);
-        ok = file.Write(block, static_cast<size_t>(count) * 2);
+        const int64_t count = std::min<int64_t>(loopLength, sampleCount - done);
+        ok = file.Write(block.data(), static_cast<size_t>(count) * 2);
     }
     ok = ok && file.Commit();
     if (!ok) error = file.Error();
     return ok;
 }
 
-std::array<int16_t, SampleCount> ExportLoop(const TWaveSetting& setting) {
-    std::array<int16_t, SampleCount> loop;
-    ComputeSamples(setting.Amplitudes, setting.Frequency, loop);
+std::vector<int16_t> ExportLoop(const TWaveSetting& setting, bool seamless) {
+    const int length = seamless ? LoopSampleCount(setting.Frequency) : SampleCount;
+    std::vector<int16_t> loop(static_cast<size_t>(length));
+    ComputeSamples(setting.Amplitudes, setting.Frequency, loop.data(), length);
     return loop;
 }
 
@@ -61,8 +68,9 @@ bool CheckExportSteps(const std::string& path, int steps, std::string& error) {
 }
 
 bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps, std::string& error,
-                const TWriteProgress& progress) {
+                const TWriteProgress& progress, bool seamless) {
     if (!CheckExportSteps(path, steps, error)) return false;
-    return WriteLoopWave(path, ExportLoop(setting),
+    const std::vector<int16_t> loop = ExportLoop(setting, seamless);
+    return WriteLoopWave(path, loop.data(), static_cast<int>(loop.size()),
                          static_cast<int64_t>(steps) * SamplesPerExportStep, error, progress);
 }

@@ -18,14 +18,15 @@ QString Escaped(const QString& text) {
 QString Usage(const QString& program, const QString& keys) {
     return QString(
                "Usage: %1 [FILE]\n"
-               "       %1 --render OUT.wav [--seconds S] [FILE]\n"
+               "       %1 --render OUT.wav [--seconds S] [--seamless] [FILE]\n"
                "Palvos builds a periodic wave out of its first eight harmonics, draws two\n"
                "periods of it and plays it as an endless loop.\n"
                "\n"
                "  FILE           a setting file (.palvos) to open at start\n"
-               "  --render OUT.wav [--seconds S] [FILE]\n"
+               "  --render OUT.wav [--seconds S] [--seamless] [FILE]\n"
                "                 write S seconds (default 5) of the sound of FILE, or of\n"
-               "                 the start setting, as a WAV file, without any window\n"
+               "                 the start setting, as a WAV file, without any window;\n"
+               "                 --seamless loops whole periods (no jump at any frequency)\n"
                "  -h, --help     show this help and exit\n"
                "  --version      show the program's version and exit\n"
                "\n"

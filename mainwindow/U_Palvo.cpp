@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
@@ -27,6 +28,7 @@
 #include "TrackBar.h"
 #include "UndoSteps.h"
 #include "ValuesWindow.h"
+#include "ViewMenu.h"
 #include "WaveBuffer.h"
 #include "WavePlot.h"
 
@@ -181,7 +183,9 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     FormCreate();
     // Context menu, shortcuts and warnings; owned by the window.
     auto* teaching = new TTeachingMenu(this);
-    new TMainMenu(this, teaching);
+    auto* mainMenu = new TMainMenu(this, teaching);
+    menuBar_->insertMenu(mainMenu->HelpMenu()->menuAction(),
+                         (new TViewControl(this))->CreateMenu(this));
     new TValuesOpener(this);  // the values window, opened on request; owned by the window
     menuBarHeight_ = menuBar_->sizeHint().height();
     setMinimumSize(MinimumClientSize());
@@ -332,7 +336,10 @@ void TPalvos::AmplitudeChange(TTrackBar* sender) {
     if (Restoring) return;
     // Named as the slider's level is: "Sin(3 x F)".
     const TUndoStep step(steps_, sender->LevelCaption(), sender->Tag());
+    const double before = Amplitudes[sender->Tag()];
     SetAmplitude(sender->Tag(), sender->Position());
+    // An arrow key's release calls again at the same position: nothing to redo.
+    if (Amplitudes[sender->Tag()] == before) return;
     RepaintWave();
     if (Playing) SynthesizeAndPlay();
 }
@@ -408,7 +415,9 @@ void TPalvos::Paint() {
     g.H = height() - menuBarHeight_;
     g.P = Panel1->width();
     g.Hw = frameGeometry().height() - menuBarHeight_;
-    DrawWave(canvas, Amplitudes, g);
+    TPlotOptions options = PlotOptions;
+    options.Frequency = Frequency;
+    DrawWave(canvas, Amplitudes, g, options);
 }
 
 void TPalvos::paintEvent(QPaintEvent*) {

@@ -6,6 +6,7 @@
 
 #include "BlocBtn.h"
 #include "Setting.h"
+#include "WavePlot.h"
 
 class QFrame;
 class QLabel;
@@ -57,6 +58,10 @@ public:
     TBlocBtn* bbSauve = nullptr;    // ten toggles: down = memory i holds a setting
     TBlocBtn* bbRestore = nullptr;  // ten momentary buttons: bring memory i back
     TSpinEdit* Freq = nullptr;
+
+    // What the "Affichage" menu adds to the plot (its Frequency is taken
+    // from the current setting at each paint); all off by default.
+    TPlotOptions PlotOptions;
 
     // Handlers.
     void FormCreate();

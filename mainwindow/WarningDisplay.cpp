@@ -11,6 +11,7 @@
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "Warnings.h"
+#include "WaveBuffer.h"
 
 namespace {
 
@@ -20,9 +21,11 @@ constexpr const char* SineCaptions[HarmonicCount] = {"label0", "Label1", "Label2
 constexpr const char* CosineCaptions[HarmonicCount] = {"Label6",  "Label7",  "Label8",  "Label9",
                                                        "Label10", "Label11", "Label17", "Label16"};
 
-const QColor FoldedGrey(128, 128, 128);
-
 }  // namespace
+
+QColor WarningColour() {
+    return {160, 64, 0};
+}
 
 TWarningDisplay::TWarningDisplay(TPalvos* window)
     : QObject(window),
@@ -56,14 +59,20 @@ void TWarningDisplay::Refresh() {
         ShowFolding(now.Frequency);
         // The warning goes under the box's own unit and range.
         QString tip = frequencyTip_;
-        if (!LoopsSeamlessly(now.Frequency)) {
+        if (!SeamlessLoop && !LoopsSeamlessly(now.Frequency)) {
             if (!tip.isEmpty()) tip += '\n';
             tip += QString::fromStdString(LoopExplanation(now.Frequency));
+            tip += '\n' + tr("« Boucle sans saut » (menu Affichage) la raccorde sans saut.");
         }
         window_->Freq->setToolTip(tip);
     }
     layer_->SetSaturating(Saturates(now));
     shown_ = now;
+}
+
+void TWarningDisplay::Invalidate() {
+    shown_.reset();
+    Refresh();
 }
 
 void TWarningDisplay::ShowFolding(int32_t frequency) {
@@ -75,9 +84,9 @@ void TWarningDisplay::ShowFolding(int32_t frequency) {
         for (QLabel* caption : captions_[n - 1]) {
             if (caption == nullptr) continue;
             QPalette palette = caption->palette();
-            palette.setColor(
-                QPalette::WindowText,
-                folds[n - 1] ? FoldedGrey : window_->Panel1->palette().color(QPalette::WindowText));
+            palette.setColor(QPalette::WindowText,
+                             folds[n - 1] ? WarningColour()
+                                          : window_->Panel1->palette().color(QPalette::WindowText));
             caption->setPalette(palette);
             caption->setToolTip(tip);
         }

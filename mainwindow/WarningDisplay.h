@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <array>
 #include <optional>
@@ -10,10 +11,14 @@ class QLabel;
 class TPalvos;
 class TSaturationLayer;
 
+// The colour of a warning caption: a dark orange that reads on silver (grey
+// would read as disabled).
+QColor WarningColour();
+
 // Keeps the window's explanations of the sound in step with the current
-// setting: the saturation mark, grey captions with a tooltip for the
+// setting: the saturation mark, warning-coloured captions with a tooltip for the
 // harmonics that fold back above 22 050 Hz, and the frequency box's tooltip
-// while the loop does not join seamlessly. Only shows; never changes the
+// while the loop does not join seamlessly (never with SeamlessLoop). Only shows; never changes the
 // setting or the sound. Child of the window, user-interface thread only.
 class TWarningDisplay final : public QObject {
     Q_OBJECT
@@ -23,6 +28,8 @@ public:
 
     // Reads Amplitudes and Frequency again and updates what is shown.
     void Refresh();
+    // Updates everything, changed or not (after a view option changed).
+    void Invalidate();
 
     TSaturationLayer* Layer() const { return layer_; }
 

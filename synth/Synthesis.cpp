@@ -13,19 +13,25 @@ namespace {
 constexpr double TwoPi = 2 * M_PI;
 
 // sin(n·θi) and cos(n·θi) for harmonic n (row n - 1) and sample i, for the
-// frequency in tableFrequency. They depend on the frequency only, so an
-// amplitude change reuses them; the sums are still formed in full.
-double sinTable[HarmonicCount][SampleCount];
-double cosTable[HarmonicCount][SampleCount];
+// frequency in tableFrequency, for the first tableLength samples. They depend
+// on the frequency only, so an amplitude change reuses them; the sums are
+// still formed in full.
+double sinTable[HarmonicCount][MaxSampleCount];
+double cosTable[HarmonicCount][MaxSampleCount];
 int64_t tableFrequency = INT64_MIN;  // none yet
+int tableLength = 0;
+bool lastClipped = false;
+// What the last SynthesizeAndPlay was made from, for LastClipping.
+TAmplitudes lastAmplitudes;
+int64_t lastFrequency = INT64_MIN;  // none yet
 
 double Theta(int32_t frequency, int i) {
     // Left to right: frequency × 2π, ÷ 44100, × i, as one double.
     return frequency * TwoPi / SampleRate * i;
 }
 
-void FillTables(int32_t frequency) {
-    for (int i = 0; i < SampleCount; ++i) {
+void FillTables(int32_t frequency, int count) {
+    for (int i = 0; i < count; ++i) {
         const double theta = Theta(frequency, i);
         for (int n = 1; n <= HarmonicCount; ++n) {
             const double phase = n * theta;
@@ -34,6 +40,7 @@ void FillTables(int32_t frequency) {
         }
     }
     tableFrequency = frequency;
+    tableLength = count;
 }
 
 int16_t Saturate(int64_t v) {
@@ -52,10 +59,15 @@ double Term(double sinValue, double cosValue, double sinAmp, double cosAmp) {
 
 bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
                     std::array<int16_t, SampleCount>& samples) {
+    return ComputeSamples(amplitudes, frequency, samples.data(), SampleCount);
+}
+
+bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency, int16_t* samples, int count) {
     ClearUpperVectorState();
-    if (tableFrequency != frequency) FillTables(frequency);
-    static double sums[SampleCount];
-    std::fill(std::begin(sums), std::end(sums), 0.0);
+    count = std::clamp(count, 1, MaxSampleCount);
+    if (tableFrequency != frequency || tableLength < count) FillTables(frequency, count);
+    static double sums[MaxSampleCount];
+    std::fill(sums, sums + count, 0.0);
     // Harmonic by harmonic over all samples: every sample still receives its
     // terms in the order n = 1..8, and the inner loop vectorises.
     for (int n = 1; n <= HarmonicCount; ++n) {
@@ -63,10 +75,10 @@ bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
         const double b = amplitudes[HarmonicCount + n];
         const double* s = sinTable[n - 1];
         const double* c = cosTable[n - 1];
-        for (int i = 0; i < SampleCount; ++i) sums[i] += Term(s[i], c[i], a, b);
+        for (int i = 0; i < count; ++i) sums[i] += Term(s[i], c[i], a, b);
     }
     bool clipped = false;
-    for (int i = 0; i < SampleCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int64_t rounded = RoundHalfEven(sums[i]);
         samples[i] = Saturate(rounded);
         clipped |= samples[i] != rounded;
@@ -78,24 +90,51 @@ void SynthesizeAndPlay() {
     // No image: not prepared (allocation failed) or already released at close.
     if (WaveBuffer == nullptr) return;
 
-    static std::array<int16_t, SampleCount> samples;
-    ComputeSamples(Amplitudes, Frequency, samples);
+    const int count = CurrentLoopLength(Frequency);
+    static int16_t samples[MaxSampleCount];
+    lastClipped = ComputeSamples(Amplitudes, Frequency, samples, count);
+    lastAmplitudes = Amplitudes;
+    lastFrequency = Frequency;
 
-    uint8_t bytes[SampleCount * 2];
-    for (size_t i = 0; i < SampleCount; ++i)
+    static uint8_t bytes[MaxSampleCount * 2];
+    for (size_t i = 0; i < static_cast<size_t>(count); ++i)
         PutU16(bytes + 2 * i, static_cast<uint16_t>(samples[i]));
+    const int32_t dataSize = count * 2;
+    const bool resized = dataSize != DataSize;
+    // The samples and the header change together, under the rewrite bracket:
+    // the sound never reads a length that does not match them.
+    const auto write = [&] {
+        std::memcpy(WaveBuffer + HeaderSize, bytes, static_cast<size_t>(dataSize));
+        if (resized) {
+            WriteWaveHeader(WaveBuffer, dataSize);
+            DataSize = dataSize;
+        }
+    };
     SoundService* service = CurrentSoundService();
     if (service == nullptr) {
-        std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);
+        write();
         Playing = false;
         return;
     }
     service->Describe(Frequency);
     {
         RewriteBracket rewrite(*service);
-        std::memcpy(WaveBuffer + HeaderSize, bytes, sizeof bytes);
+        write();
     }
-    if (!Playing) Playing = service->Start(WaveBuffer, ImageSize);
+    // A playing loop takes a new length through a new start on the open
+    // stream: the new loop follows at once from its first sample.
+    if (!Playing || resized)
+        Playing = service->Start(WaveBuffer, size_t{HeaderSize} + static_cast<size_t>(DataSize));
+}
+
+bool LastSynthesisClipped() {
+    return lastClipped;
+}
+
+std::optional<bool> LastClipping(const TAmplitudes& amplitudes, int32_t frequency) {
+    if (lastFrequency != frequency || lastAmplitudes.values() != amplitudes.values())
+        return std::nullopt;
+    return lastClipped;
 }
 
 void StopSound() {

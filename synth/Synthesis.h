@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "Setting.h"
 #include "WaveBuffer.h"
@@ -14,10 +15,22 @@
 // cheap. User-interface thread only.
 bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
                     std::array<int16_t, SampleCount>& samples);
+// The same for the first `count` samples (1 .. MaxSampleCount) of the endless
+// wave, into samples[0 .. count - 1]; sample i is the same whatever `count`.
+bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency, int16_t* samples, int count);
 
-// Fills the samples from Amplitudes and Frequency, then starts the loop if it
-// is not playing yet (Playing := whether the start succeeded). Does nothing
-// when there is no image (not prepared, or already released).
+// Whether the last SynthesizeAndPlay clipped its samples (false before any).
+bool LastSynthesisClipped();
+// The same, if the last SynthesizeAndPlay was made from exactly these
+// amplitudes and this frequency; nothing otherwise.
+std::optional<bool> LastClipping(const TAmplitudes& amplitudes, int32_t frequency);
+
+// Fills the samples from Amplitudes and Frequency, CurrentLoopLength of them,
+// then starts the loop if it is not playing yet (Playing := whether the start
+// succeeded). When the length changes the header follows it, and a playing
+// loop is started again at once with the new length (the service keeps its
+// stream: no gap). Does nothing when there is no image (not prepared, or
+// already released).
 void SynthesizeAndPlay();
 
 // The service's stop call. Leaves Playing as it is.

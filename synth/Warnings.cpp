@@ -28,6 +28,9 @@ std::string Grouped(int64_t value) {
 const char* const SaturationExplanation = "la somme dépasse la pleine échelle : le son est écrêté";
 
 bool Saturates(const TWaveSetting& setting) {
+    // The synthesis has just worked it out for what plays: no second pass.
+    if (const std::optional<bool> played = LastClipping(setting.Amplitudes, setting.Frequency))
+        return *played;
     static std::array<int16_t, SampleCount> samples;
     return ComputeSamples(setting.Amplitudes, setting.Frequency, samples);
 }

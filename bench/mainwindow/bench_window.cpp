@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "Canvas.h"
@@ -23,20 +24,74 @@ public:
     void Stop() override {}
 };
 
-void PaintDrawingArea(benchmark::State& state) {
+TAmplitudes StartAmplitudes() {
     TAmplitudes a;
     const double sines[] = {2.0, 0.0, 0.6, 0.0, 0.44, 0.0, 0.42, 0.0};
     for (int n = 1; n <= 8; ++n) a[n] = sines[n - 1];
-    const TPlotGeometry g{603, 485, 207, 512};
-    QImage image(603, 485, QImage::Format_RGB32);
+    return a;
+}
+
+// The client sizes measured: the design size, twice it, and a wide window.
+// Argument pairs are width and height; the panel takes 207 of the width.
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({603, 485})->Args({1206, 970})->Args({2400, 485});
+    b->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+}
+
+TPlotGeometry GeometryOf(const benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    return {w, h, 207, h + 27};
+}
+
+// One drawing as the window paints it, into an image of the client size.
+void Draw(benchmark::State& state, const TPlotOptions& options) {
+    const TAmplitudes a = StartAmplitudes();
+    const TPlotGeometry g = GeometryOf(state);
+    QImage image(g.W, g.H, QImage::Format_RGB32);
     for (auto _ : state) {
         image.fill(QColor(192, 192, 192));
         QPainter painter(&image);
         TCanvas canvas(painter);
-        DrawWave(canvas, a, g);
+        DrawWave(canvas, a, g, options);
     }
+    state.counters["columns"] = g.W - g.P;
 }
-BENCHMARK(PaintDrawingArea)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void PaintDrawingArea(benchmark::State& state) {
+    Draw(state, TPlotOptions{});
+}
+BENCHMARK(PaintDrawingArea)->Apply(Sizes);
+
+// Every view of the plot on: graduations, upward, each harmonic (all eight).
+void PaintDrawingAreaAllViews(benchmark::State& state) {
+    TPlotOptions options;
+    options.Graduations = true;
+    options.Upward = true;
+    options.Harmonics = true;
+    Draw(state, options);
+}
+BENCHMARK(PaintDrawingAreaAllViews)->Apply(Sizes);
+
+// The floor: the plain way of drawing the same picture with QPainter: the
+// fill, the two axes and one drawPolyline of the same vertices, computed
+// beforehand (the curve's sums are not part of the floor).
+void PaintFloor(benchmark::State& state) {
+    const TPlotGeometry g = GeometryOf(state);
+    const QVector<QPoint> vertices = CurveVertices(StartAmplitudes(), g);
+    QImage image(g.W, g.H, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(QColor(192, 192, 192));
+        QPainter painter(&image);
+        painter.setPen(QColor(255, 0, 0));
+        painter.drawLine(0, g.cy(), g.W, g.cy());
+        painter.drawLine(g.cx(), 0, g.cx(), g.Hw);
+        painter.setPen(QColor(0, 0, 0));
+        painter.drawPolyline(vertices.constData(), static_cast<int>(vertices.size()));
+    }
+    state.counters["columns"] = g.W - g.P;
+}
+BENCHMARK(PaintFloor)->Apply(Sizes);
 
 void SliderChangeWhilePlaying(benchmark::State& state) {
     NullService sound;
@@ -56,6 +111,38 @@ void SliderChangeWhilePlaying(benchmark::State& state) {
     SetSoundService(nullptr);
 }
 BENCHMARK(SliderChangeWhilePlaying)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+// One arrow key press and its release on a slider while playing, as the
+// window gets them: the handler runs twice (the move, then the end of the
+// move at the same position). At 100 changes a second the CPU share of a
+// core is this time x 100 / 1 s.
+void ArrowKeyWhilePlaying(benchmark::State& state) {
+    NullService sound;
+    SetSoundService(&sound);
+    TPalvos window;
+    window.show();
+    QApplication::processEvents();
+    window.cbEntendre->SetChecked(true);
+    TTrackBar* slider = window.Sin[2];
+    slider->setFocus();
+    bool down = true;
+    for (auto _ : state) {
+        // Down to the bottom, then up again, so that every press moves.
+        if (slider->Position() == TTrackBar::Max) down = false;
+        if (slider->Position() == TTrackBar::Min) down = true;
+        const Qt::Key key = down ? Qt::Key_Down : Qt::Key_Up;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(slider, &press);
+        QApplication::sendEvent(slider, &release);
+    }
+    window.close();
+    SetSoundService(nullptr);
+}
+BENCHMARK(ArrowKeyWhilePlaying)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();

@@ -19,12 +19,21 @@ RATE = 44100
 LOOP = 4410  # samples in the 0.1 s buffer
 
 
-def expected_loop(sine, cosine, frequency):
+def seamless_length(frequency):
+    """The fewest samples, at least LOOP, that hold a whole number of
+    periods: searched for, one sample at a time."""
+    length = LOOP
+    while (length * abs(frequency)) % RATE != 0:
+        length += 1
+    return length
+
+
+def expected_loop(sine, cosine, frequency, length=LOOP):
     """The buffer from the formula: each harmonic's term scaled by
     32767 / 8 before it is added, harmonics 1..8 in order, the sum rounded
     half to even and held within 16 bits."""
     loop = []
-    for i in range(LOOP):
+    for i in range(length):
         theta = frequency * (2 * math.pi) / RATE * i
         s = 0.0
         for n in range(1, 9):
@@ -70,7 +79,7 @@ def check_wave(path, loop, frames):
         check(w.getnframes() == frames, f"{w.getnframes()} frames, not {frames}")
         data = w.readframes(w.getnframes())
     samples = struct.unpack(f"<{len(data) // 2}h", data)
-    expected = [loop[i % LOOP] for i in range(frames)]
+    expected = [loop[i % len(loop)] for i in range(frames)]
     mismatches = [i for i in range(min(len(samples), frames)) if samples[i] != expected[i]]
     check(len(samples) == frames and not mismatches,
           f"samples differ from the loop repeated, first at {mismatches[:1]}")
@@ -153,6 +162,14 @@ def main():
         run = render(out, "--seconds", "0.3", setting)
         check(run.returncode == 0, f"file setting: {run.returncode} {run.stderr!r}")
         check_wave(out, expected_loop(sine, cosine, 445), 3 * LOOP)
+
+        # The same file with --seamless: 89 whole periods in 8820 samples,
+        # repeated, 0.5 s (the last repetition cut).
+        out = os.path.join(folder, "seamless.wav")
+        run = render(out, "--seconds", "0.5", "--seamless", setting)
+        check(run.returncode == 0, f"seamless: {run.returncode} {run.stderr!r}")
+        check(seamless_length(445) == 8820, "445 Hz loops in 8820 samples")
+        check_wave(out, expected_loop(sine, cosine, 445, seamless_length(445)), 5 * LOOP)
 
         # Errors: one line on stderr, the status, and no file.
         for arguments, status in [(["--seconds", "x", "e1.wav"], 1),

@@ -91,7 +91,8 @@ TEST(Render, ErrorsGiveOneLineAStatusAndNoFile) {
     const std::string bad = folder / "bad.palvos";
     WriteWhole(bad, R"({"format": "palvos", "version": 1})");
     WriteWhole(folder / "plain", "x");
-    const std::string usage = "Usage : Palvo --render SORTIE.wav [--seconds S] [RÉGLAGE.palvos]";
+    const std::string usage =
+        "Usage : Palvo --render SORTIE.wav [--seconds S] [--seamless] [RÉGLAGE.palvos]";
     const std::string badSeconds =
         " » : de 0.1 à 600 secondes, par pas de 0.1 (par exemple 5 ou 0.3).";
     struct Case {

@@ -26,6 +26,19 @@ Buffer ExpectedBuffer(const Amplitudes& amplitudes, int frequency) {
     return buffer;
 }
 
+int ExpectedLoopLength(int frequency) {
+    const long long f = frequency < 0 ? -static_cast<long long>(frequency) : frequency;
+    int length = BufferLength;
+    while (length * f % 44100 != 0) ++length;
+    return length;
+}
+
+std::vector<int16_t> ExpectedLoop(const Amplitudes& amplitudes, int frequency, int length) {
+    std::vector<int16_t> loop(static_cast<size_t>(length));
+    for (int i = 0; i < length; ++i) loop[i] = ExpectedSample(amplitudes, frequency, i);
+    return loop;
+}
+
 Amplitudes StartSetting() {
     return {2.0, 0.0, 0.6, 0.0, 0.44, 0.0, 0.42, 0.0, 0, 0, 0, 0, 0, 0, 0, 0};
 }

@@ -10,6 +10,7 @@ void ResetProcessState(SoundService* service) {
     Frequency = 440;
     Playing = false;
     Restoring = false;
+    SeamlessLoop = false;
     ReleaseWaveBuffer();
     MemorySlots = {};
     SetSoundService(service);

@@ -638,6 +638,90 @@ TEST_F(RealSound, AServerThatHangsWhilePlayingIsNoticed) {
     recorder.RecordFor(300ms);
     const Played p = Read(before, stopIndex, {StartLoop()});
     EXPECT_TRUE(p.heard.ok) << p.heard.error;
+
+namespace {
+
+// Where the loop's seam is heard in rec[from, to): each time its last
+// SeamLength samples are heard, whether its first ones follow them.
+struct SeamsHeard {
+    int joined = 0;
+    int broken = 0;
+};
+constexpr size_t SeamLength = 24;
+SeamsHeard HearSeams(const std::vector<int16_t>& rec, size_t from, size_t to,
+                     const std::vector<int16_t>& loop) {
+    SeamsHeard seams;
+    const auto tail = loop.end() - SeamLength;
+    for (size_t i = from; i + 2 * SeamLength <= to; ++i) {
+        if (!std::equal(tail, loop.end(), rec.begin() + i)) continue;
+        const bool joined =
+            std::equal(loop.begin(), loop.begin() + SeamLength, rec.begin() + i + SeamLength);
+        ++(joined ? seams.joined : seams.broken);
+    }
+    return seams;
+}
+
+// Stretches of at least 32 samples of silence in rec[from, to): a sound wave
+// never rests that long at exactly 0.
+int SilentStretches(const std::vector<int16_t>& rec, size_t from, size_t to) {
+    int stretches = 0;
+    size_t run = 0;
+    for (size_t i = from; i < to; ++i) {
+        run = rec[i] == 0 ? run + 1 : 0;
+        if (run == 32) ++stretches;
+    }
+    return stretches;
+}
+
+}  // namespace
+
+// "Boucle sans saut" at 445 Hz: 89 whole periods in 8820 samples, and every
+// seam heard is the wave going on, sample for sample.
+TEST_F(RealSound, SeamlessLoopJoinsWithoutAJump) {
+    SeamlessLoop = true;
+    Frequency = 445;
+    const std::vector<int16_t> loop = oracle::ExpectedLoop(Amplitudes.values(), 445, 8820);
+    const size_t before = recorder.Count();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(1200ms);
+    Untick();
+    recorder.RecordFor(300ms);
+    const std::vector<int16_t> rec = recorder.Samples();
+    const SeamsHeard seams = HearSeams(rec, before, rec.size(), loop);
+    std::printf("seams heard joined: %d, broken: %d\n", seams.joined, seams.broken);
+    EXPECT_GE(seams.joined, 4) << "a seam every 0.2 s";
+    EXPECT_EQ(seams.broken, 0);
+}
+
+// A switch from 440 to 445 Hz while playing, with "Boucle sans saut": the
+// new length is taken at once, on the same stream, without any silence.
+TEST_F(RealSound, SwitchToANewLoopLengthLeavesNoGap) {
+    SeamlessLoop = true;
+    const size_t before = recorder.Count();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(500ms);
+    const size_t switchIndex = recorder.Count();
+    Frequency = 445;
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    EXPECT_EQ(DataSize, 2 * 8820);
+    recorder.RecordFor(900ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    const std::vector<int16_t> rec = recorder.Samples();
+
+    size_t first = before;
+    while (first < rec.size() && rec[first] == 0) ++first;
+    ASSERT_LT(first, switchIndex) << "no sound before the switch";
+    EXPECT_EQ(SilentStretches(rec, first, stopIndex), 0) << "a gap in the sound";
+    const SeamsHeard seams = HearSeams(rec, switchIndex, rec.size(),
+                                       oracle::ExpectedLoop(Amplitudes.values(), 445, 8820));
+    std::printf("after the switch, seams joined: %d, broken: %d\n", seams.joined, seams.broken);
+    EXPECT_GE(seams.joined, 2);
+    EXPECT_EQ(seams.broken, 0);
 }
 
 // A server that takes the connection but never answers (hung) does not hold

@@ -5,6 +5,7 @@
 
 #include "ProcessState.h"
 #include "U_Palvo.h"
+#include "ViewMenu.h"
 
 bool WindowTestCase::WaveRepainted() const {
     return paints->painted.contains(window->DrawingArea());
@@ -18,10 +19,11 @@ void WindowTestCase::KeepFilesAside() {
     qputenv("XDG_CONFIG_HOME", aside.filePath("config").toLocal8Bit());
 }
 
-void WindowTestCase::OpenWindow() {
+void WindowTestCase::OpenWindow(bool keepViewOptions) {
     static const bool aside = (KeepFilesAside(), true);
     Q_UNUSED(aside);
     ResetProcessState(&sound);
+    if (!keepViewOptions) ClearViewOptions();
     sound.Reset();
     window = new TPalvos;
     window->show();

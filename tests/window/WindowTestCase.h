@@ -29,8 +29,9 @@ protected:
     virtual void TearDown() {}
 
     // What init and cleanup do around each test, for a test that needs the
-    // window opened afresh (under another palette, say). Closing twice is harmless.
-    void OpenWindow();
+    // window opened afresh (under another palette, say). Closing twice is
+    // harmless. The view options start off, unless kept from the last window.
+    void OpenWindow(bool keepViewOptions = false);
     void CloseWindow();
 
     // Points the state and configuration folders at a temporary folder, once

@@ -61,7 +61,7 @@ private slots:
     void menusInOrder() {
         QStringList titles;
         for (QAction* a : window->MenuBar()->actions()) titles << a->text().remove('&');
-        QCOMPARE(titles, QStringList({"Fichier", "Édition", "Préréglages", "Aide"}));
+        QCOMPARE(titles, QStringList({"Fichier", "Édition", "Préréglages", "Affichage", "Aide"}));
         QVERIFY(!window->MenuBar()->isNativeMenuBar());
     }
 

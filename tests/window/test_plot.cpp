@@ -1,6 +1,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <cmath>
 
 #include "Canvas.h"
 #include "WavePlot.h"
@@ -20,14 +21,28 @@ TPlotGeometry DesignSize() {
 }
 
 // At a device pixel ratio r the image holds r × r device pixels per logical one.
-QImage Render(const TAmplitudes& a, const TPlotGeometry& g, int ratio = 1) {
+QImage Render(const TAmplitudes& a, const TPlotGeometry& g, int ratio = 1,
+              const TPlotOptions& options = {}) {
     QImage image(g.W * ratio, g.H * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(192, 192, 192));
     QPainter painter(&image);
     TCanvas canvas(painter);
-    DrawWave(canvas, a, g);
+    DrawWave(canvas, a, g, options);
     return image;
+}
+
+// The curve's row at column x from the formula alone: the middle row plus
+// each harmonic's term scaled by cy / 8, over two periods from x = 0 to 2·cx,
+// rounded half to even.
+int ExpectedRow(const TAmplitudes& a, const TPlotGeometry& g, int x) {
+    const int cx = (g.W - g.P) / 2;
+    const int cy = g.H / 2;
+    const double phi = static_cast<double>(2 * (x - cx)) * M_PI / cx;
+    double y = cy;
+    for (int n = 1; n <= 8; ++n)
+        y = y + (std::sin(n * phi) * a[n] + std::cos(n * phi) * a[8 + n]) * cy / 8;
+    return static_cast<int>(std::nearbyint(y));
 }
 
 const QRgb Red = qRgb(255, 0, 0);
@@ -152,18 +167,175 @@ private slots:
         }
     }
 
-    void ratioTwoDoublesEveryPixel_data() { AddCurveSettings(); }
-    void ratioTwoDoublesEveryPixel() {
-        // The axes and the curve one logical pixel wide: each pixel at ratio 1
-        // becomes a 2 × 2 block of the same colour.
+    void ratioTwoFollowsTheCurveAtEveryDeviceColumn_data() { AddCurveSettings(); }
+    void ratioTwoFollowsTheCurveAtEveryDeviceColumn() {
+        // The axes, one logical pixel wide, become blocks of 2 x 2 device
+        // pixels; the curve, evaluated at every device column, stays within a
+        // logical pixel of the curve at ratio 1 and is smoother than its steps.
         QFETCH(TAmplitudes, amplitudes);
-        const QImage single = Render(amplitudes, DesignSize(), 1);
-        const QImage doubled = Render(amplitudes, DesignSize(), 2);
-        for (int y = 0; y < doubled.height(); ++y) {
-            for (int x = 0; x < doubled.width(); ++x) {
-                if (doubled.pixel(x, y) == single.pixel(x / 2, y / 2)) continue;
-                QFAIL(qPrintable(QString("device pixel %1, %2").arg(x).arg(y)));
-            }
+        const TPlotGeometry g = DesignSize();
+        const QImage single = Render(amplitudes, g, 1);
+        const QImage doubled = Render(amplitudes, g, 2);
+        const int N = g.W - g.P;
+        // Right of the curve, and along the vertical axis away from it.
+        for (int x = N; x < g.W; ++x) {
+            QCOMPARE(single.pixel(x, 242), Red);
+            for (int d = 0; d < 4; ++d)
+                QCOMPARE(doubled.pixel(2 * x + d % 2, 2 * 242 + d / 2), Red);
+        }
+        const int low = std::min(ExpectedRow(amplitudes, g, 197), ExpectedRow(amplitudes, g, 199));
+        const int high = std::max(ExpectedRow(amplitudes, g, 197), ExpectedRow(amplitudes, g, 199));
+        for (int y = 0; y < g.H; ++y) {
+            if (y >= low - 2 && y <= high + 2) continue;
+            QCOMPARE(single.pixel(198, y), Red);
+            for (int d = 0; d < 4; ++d)
+                QCOMPARE(doubled.pixel(2 * 198 + d % 2, 2 * y + d / 2), Red);
+        }
+        int halfSteps = 0;
+        for (int column = 0; column < 2 * N - 1; ++column) {
+            int top = -1;
+            for (int row = 0; row < doubled.height() && top < 0; ++row)
+                if (doubled.pixel(column, row) == Black) top = row;
+            QVERIFY2(top >= 0, qPrintable(QString("device column %1 has no curve").arg(column)));
+            const int expected = ExpectedRow(amplitudes, g, column / 2);
+            const int nextExpected = ExpectedRow(amplitudes, g, column / 2 + 1);
+            QVERIFY2(top >= 2 * std::min(expected, nextExpected) - 2 &&
+                         top <= 2 * std::max(expected, nextExpected) + 2,
+                     qPrintable(QString("device column %1 at row %2").arg(column).arg(top)));
+            halfSteps += top % 2;
+        }
+        // Rows at odd device rows: the curve moves by device pixels, not by
+        // blocks of two (a flat curve has none).
+        if (amplitudes.values() != TAmplitudes{}.values()) QVERIFY(halfSteps > 0);
+    }
+
+    void upwardMirrorsEveryVertex_data() {
+        AddCurveSettings();
+        TAmplitudes cosine;
+        cosine[9] = 2.0;
+        QTest::newRow("cosine of F alone") << cosine;
+        QTest::newRow("silence") << TAmplitudes{};
+    }
+    void upwardMirrorsEveryVertex() {
+        QFETCH(TAmplitudes, amplitudes);
+        const TPlotGeometry g = DesignSize();
+        TPlotOptions upward;
+        upward.Upward = true;
+        const QVector<QPoint> v = CurveVertices(amplitudes, g, upward);
+        QCOMPARE(v.size(), 1 + 397);
+        for (int x = 0; x <= 396; ++x)
+            QCOMPARE(v[1 + x], QPoint(x, 2 * 242 - ExpectedRow(amplitudes, g, x)));
+        // Drawn: the same picture as the described one turned over about row
+        // 242, but for the vertical axis, which is not symmetric (to the
+        // outer height), and rows 0 and 484, which meet beyond the edge.
+        const QImage plain = Render(amplitudes, g);
+        const QImage turned = Render(amplitudes, g, 1, upward);
+        for (int y = 1; y < 484; ++y)
+            for (int x = 0; x < 396; ++x)
+                if (x != 198 && turned.pixel(x, y) != plain.pixel(x, 484 - y))
+                    QFAIL(qPrintable(QString("pixel %1, %2").arg(x).arg(y)));
+    }
+
+    void clippedPartsRunRedAlongFullScale() {
+        TAmplitudes loud;
+        for (int k = 1; k <= 16; ++k) loud[k] = 2.0;
+        const TPlotGeometry g = DesignSize();
+        const QImage image = Render(loud, g);
+        int clippedColumns = 0;
+        for (int x = 0; x < 396; ++x) {
+            const int row = ExpectedRow(loud, g, x);
+            const bool beyond = row < 0 || row > 484;
+            if (!beyond) continue;
+            ++clippedColumns;
+            const int line = row < 0 ? 0 : 483;
+            QCOMPARE(image.pixel(x, line), qRgb(220, 0, 0));
+            QCOMPARE(image.pixel(x, line + 1), qRgb(220, 0, 0));
+        }
+        QVERIFY(clippedColumns > 0);
+        // Within full scale nothing is marked.
+        QCOMPARE(Count(Render(InitialSetting(), g), qRgb(220, 0, 0)), 0);
+    }
+
+    void timeLabelsFollowTheFrequency_data() {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<int>>("places");
+        // Two periods over 2·cx = 396 pixels: 4,545 ms at 440 Hz, a tick each
+        // ms at 198 × 440 / 1000 = 87,12 pixels; 666,7 µs at 3000 Hz, a
+        // tick each 100 µs at 59,4 pixels.
+        QTest::newRow("440 Hz") << 440 << QStringList{"0", "1 ms", "2 ms", "3 ms", "4 ms"}
+                                << QList<int>{0, 87, 174, 261, 348};
+        QTest::newRow("3000 Hz") << 3000 << QStringList{"0",      "100 µs", "200 µs", "300 µs",
+                                                        "400 µs", "500 µs", "600 µs"}
+                                 << QList<int>{0, 59, 119, 178, 238, 297, 356};
+        QTest::newRow("20 Hz") << 20
+                               << QStringList{"0", "20 ms", "40 ms", "60 ms", "80 ms", "100 ms"}
+                               << QList<int>{0, 79, 158, 238, 317, 396};
+        QTest::newRow("1500 Hz") << 1500 << QStringList{"0",      "0,2 ms", "0,4 ms", "0,6 ms",
+                                                        "0,8 ms", "1 ms",   "1,2 ms"}
+                                 << QList<int>{0, 59, 119, 178, 238, 297, 356};
+    }
+    void timeLabelsFollowTheFrequency() {
+        QFETCH(int, frequency);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<int>, places);
+        const QVector<TScaleMark> marks = TimeMarks(frequency, 198);
+        QStringList texts;
+        QList<int> at;
+        for (const TScaleMark& m : marks) {
+            texts << m.text;
+            at << m.at;
+        }
+        QCOMPARE(texts, labels);
+        QCOMPARE(at, places);
+    }
+
+    void amplitudeLabelsFollowTheOrientation() {
+        QStringList down;
+        QStringList up;
+        QList<int> rows;
+        for (const TScaleMark& m : AmplitudeMarks(242, false)) {
+            down << m.text;
+            rows << m.at;
+        }
+        for (const TScaleMark& m : AmplitudeMarks(242, true)) up << m.text;
+        // Full scale is where the sum reaches the top row or row 2·cy.
+        QCOMPARE(rows, QList<int>({0, 121, 242, 363, 484}));
+        QCOMPARE(down, QStringList({"-1", "-0,5", "0", "0,5", "1"}));
+        QCOMPARE(up, QStringList({"1", "0,5", "0", "-0,5", "-1"}));
+    }
+
+    void viewsDrawNothingOverThePanelAndKeepTheCurve_data() {
+        QTest::addColumn<int>("ratio");
+        QTest::newRow("scale 1") << 1;
+        QTest::newRow("scale 2") << 2;
+    }
+    void viewsDrawNothingOverThePanelAndKeepTheCurve() {
+        QFETCH(int, ratio);
+        const TPlotGeometry g = DesignSize();
+        TAmplitudes a = InitialSetting();
+        a[10] = 0.5;
+        TPlotOptions all;
+        all.Graduations = true;
+        all.Harmonics = true;
+        for (const int frequency : {440, 3000, 20000}) {
+            all.Frequency = frequency;
+            const QImage plain = Render(a, g, ratio);
+            const QImage views = Render(a, g, ratio, all);
+            const int N = (g.W - g.P) * ratio;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = N; x < plain.width(); ++x)
+                    if (views.pixel(x, y) != plain.pixel(x, y))
+                        QFAIL(qPrintable(QString("%1 Hz: pixel %2, %3 under the panel")
+                                             .arg(frequency)
+                                             .arg(x)
+                                             .arg(y)));
+            // The sum stays on top: every black pixel of the plain curve.
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < N; ++x)
+                    if (plain.pixel(x, y) == Black && views.pixel(x, y) != Black)
+                        QFAIL(qPrintable(QString("curve pixel %1, %2 covered").arg(x).arg(y)));
+            QVERIFY(views != plain);
         }
     }
 

@@ -283,7 +283,9 @@ private slots:
         QTest::newRow("445 Hz") << -1 << 445 << false << "" << false
                                 << seamless +
                                        "\n445 Hz n'est pas un multiple de 10 Hz : la boucle de "
-                                       "0,1 s ne se raccorde pas (un clic dix fois par seconde)";
+                                       "0,1 s ne se raccorde pas (un clic dix fois par seconde)"
+                                       "\n« Boucle sans saut » (menu Affichage) la raccorde sans "
+                                       "saut.";
         QTest::newRow("3200 Hz") << -1 << 3200 << false
                                  << "8F = 25 600 Hz, au-delà de 22 050 Hz : repliement" << true
                                  << seamless;
@@ -311,8 +313,9 @@ private slots:
         const QColor normal = window->Panel1->palette().color(QPalette::WindowText);
         for (const char* name : {"Label15", "Label16"}) {
             QCOMPARE(Caption(name)->toolTip(), eighthTip);
-            QCOMPARE(Caption(name)->palette().color(QPalette::WindowText) != normal,
-                     !eighthTip.isEmpty());
+            // A dark orange, not the grey of a disabled caption.
+            QCOMPARE(Caption(name)->palette().color(QPalette::WindowText),
+                     eighthTip.isEmpty() ? normal : QColor(160, 64, 0));
         }
         QCOMPARE(Caption("Label14")->toolTip().isEmpty(), !seventhFolds);
         QCOMPARE(Caption("label0")->toolTip(), QString());

@@ -213,12 +213,20 @@ private slots:
     void keyMoveRunsTheHandlerAgainWhenTheKeyIsReleased() {
         window->cbEntendre->SetChecked(true);
         sound.calls.clear();
-        QTest::keyClick(Slider("Sin3"), Qt::Key_Down);
+        QSignalSpy changes(Slider("Sin3"), &TTrackBar::Change);
+        QTest::keyPress(Slider("Sin3"), Qt::Key_Down);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(sound.calls, QStringList({"rewrite"}));
+        QVERIFY(WaveRepainted());
         QCOMPARE(Slider("Sin3")->Position(), 71);
         QCOMPARE(Amplitudes[3], 0.58);
-        // The move, then the end-of-track notification at the same position.
-        QCOMPARE(sound.calls, QStringList({"rewrite", "rewrite"}));
-        QVERIFY(WaveRepainted());
+        // The end-of-track notification at the same position runs the
+        // handler again, which finds nothing changed: no repaint, no rewrite.
+        paints->Reset();
+        QTest::keyRelease(Slider("Sin3"), Qt::Key_Down);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(sound.calls, QStringList({"rewrite"}));
+        QVERIFY(!WaveRepainted());
     }
 
     void sliderTellsItsAmplitude_data() {
