@@ -638,6 +638,7 @@ TEST_F(RealSound, AServerThatHangsWhilePlayingIsNoticed) {
     recorder.RecordFor(300ms);
     const Played p = Read(before, stopIndex, {StartLoop()});
     EXPECT_TRUE(p.heard.ok) << p.heard.error;
+}
 
 namespace {
 

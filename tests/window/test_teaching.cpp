@@ -489,7 +489,7 @@ private slots:
             if (step == TSafeFile::TStep::Opened) QThread::msleep(1500);
         });
         const auto unhook = qScopeGuard([] { TSafeFile::SetStepHook(nullptr); });
-        const std::array<int16_t, 4410> loopBefore = ExportLoop({Amplitudes, Frequency});
+        const std::vector<int16_t> loopBefore = ExportLoop({Amplitudes, Frequency});
         QElapsedTimer clock;
         clock.start();
         QVERIFY(Menu()->ExportSound(Path("held.wav"), 20));

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
