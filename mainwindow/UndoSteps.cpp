@@ -84,6 +84,7 @@ bool operator==(const TSnapshot& a, const TSnapshot& b) {
 }
 
 TUndoSteps::TUndoSteps(TPalvos* window) : QObject(window), window_(window), stack_(this) {
+    stack_.setUndoLimit(StepLimit);
     pause_.setSingleShot(true);
     pause_.setInterval(RunPauseMs);
     connect(&pause_, &QTimer::timeout, this, &TUndoSteps::EndRun);

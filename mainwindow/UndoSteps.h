@@ -43,6 +43,9 @@ public:
     static constexpr int RunPauseMs = 1000;
     // Run keys for changes that merge: a slider's Tag 1..16, or this one.
     static constexpr int FrequencyKey = 100;
+    // The oldest steps go beyond this many, so that hours of changes keep the
+    // memory flat (each step holds two whole states).
+    static constexpr int StepLimit = 500;
 
     explicit TUndoSteps(TPalvos* window);
     ~TUndoSteps() override;

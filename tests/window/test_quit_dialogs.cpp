@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -24,6 +25,7 @@
 #include "Synthesis.h"
 #include "TeachingMenu.h"
 #include "U_Palvo.h"
+#include "ViewMenu.h"
 #include "WaveBuffer.h"
 
 namespace {
@@ -37,6 +39,17 @@ void Trigger(TPalvos* window, const QString& caption) {
         if (action->text() == caption) return action->trigger();
     }
     QFAIL(qPrintable("no command " + caption));
+}
+
+// The menu bar's entry of this caption, in any of its menus.
+void TriggerOnTheBar(TPalvos* window, const QString& caption) {
+    for (QAction* menu : window->MenuBar()->actions()) {
+        if (menu->menu() == nullptr) continue;
+        for (QAction* action : menu->menu()->actions()) {
+            if (action->text() == caption) return action->trigger();
+        }
+    }
+    QFAIL(qPrintable("no menu bar entry " + caption));
 }
 
 // A dialog the program opens: how to open it, the dialogs to accept on the
@@ -94,6 +107,28 @@ const std::vector<DialogRow>& Dialogs() {
          },
          {},
          "QProgressDialog"},
+        {"menu bar menu",
+         [](TPalvos* w, const QString&) {
+             w->MenuBar()->actions().first()->menu()->popup(w->mapToGlobal(QPoint(0, 0)));
+         },
+         {},
+         "QMenu"},
+        {"about box",
+         [](TPalvos* w, const QString&) { TriggerOnTheBar(w, "À propos de Palvos"); },
+         {},
+         "QMessageBox"},
+        {"help window",
+         [](TPalvos* w, const QString&) { TriggerOnTheBar(w, "Aide de Palvos"); },
+         {},
+         "THelpWindow"},
+        {"values window",
+         [](TPalvos* w, const QString&) { emit w->ValuesRequested(3); },
+         {},
+         "TValuesWindow"},
+        {"spectrum window",
+         [](TPalvos* w, const QString&) { TriggerOnTheBar(w, "Spectre"); },
+         {},
+         "TSpectrumView"},
     };
     return rows;
 }
@@ -103,6 +138,12 @@ QWidget* OpenDialog() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && qobject_cast<QProgressDialog*>(w)) return w;
+    }
+    // The program's own windows beside the main one (help, values, spectrum).
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && qobject_cast<TPalvos*>(w) == nullptr &&
+            w->windowType() != Qt::ToolTip)
+            return w;
     }
     return nullptr;
 }
@@ -128,6 +169,7 @@ private slots:
         const DialogRow& dialog = Dialogs()[static_cast<size_t>(row)];
         QTemporaryDir folder;
         ResetProcessState(&sound);
+        ClearViewOptions();  // the spectrum's row leaves its view on
         QPointer<TPalvos> window = new TPalvos;
         window->setAttribute(Qt::WA_DeleteOnClose);
         TQuitSignals quitSignals;

@@ -94,11 +94,15 @@ private slots:
         WaitPlaced();
         const QSize minimum = window->minimumSize();
         QCOMPARE(minimum.width(), TPalvos::PanelWidth);
-        // The lowest control: the restore row, 20 high at 456, inside the bevel.
-        QCOMPARE(minimum.height(), 456 + 20 + window->Panel1->frameWidth());
+        // The menu bar, then the lowest control: the restore row, 20 high at
+        // 456, inside the bevel.
+        QCOMPARE(minimum.height(),
+                 window->MenuBarHeight() + 456 + 20 + window->Panel1->frameWidth());
         window->resize(100, 100);
         QTRY_COMPARE_WITH_TIMEOUT(window->size(), minimum, 10000);
-        QCOMPARE(window->Panel1->geometry(), QRect(QPoint(0, 0), minimum));
+        const int bar = window->MenuBarHeight();
+        QCOMPARE(window->Panel1->geometry(),
+                 QRect(0, bar, minimum.width(), minimum.height() - bar));
         CheckPanelInside(
             window->Panel1->rect().translated(window->Panel1->mapToGlobal(QPoint(0, 0))));
     }

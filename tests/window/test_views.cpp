@@ -144,7 +144,7 @@ private slots:
         // The panel whole at the right edge, the drawing area the rest.
         QCOMPARE(window->Panel1->width(), TPalvos::PanelWidth);
         QCOMPARE(window->Panel1->geometry().right(), window->width() - 1);
-        QCOMPARE(window->Panel1->height(), window->height());
+        QCOMPARE(window->Panel1->height(), window->height() - window->MenuBarHeight());
         full->trigger();
         QTRY_VERIFY(!window->isFullScreen());
     }
@@ -174,7 +174,11 @@ private slots:
         // The export follows the option.
         QTemporaryDir folder;
         const QString path = folder.filePath("a.wav");
-        QVERIFY(window->findChild<TTeachingMenu*>()->ExportSound(path, 3));
+        TTeachingMenu* menu = window->findChild<TTeachingMenu*>();
+        QSignalSpy exported(menu, &TTeachingMenu::SoundExported);
+        QVERIFY(menu->ExportSound(path, 3));
+        QTRY_COMPARE(exported.count(), 1);
+        QCOMPARE(exported.first().first().toBool(), true);
         QCOMPARE(QFileInfo(path).size(), 44 + 3 * 4410 * 2);
         QFile wav(path);
         QVERIFY(wav.open(QIODevice::ReadOnly));
