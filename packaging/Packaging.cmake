@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts in place, and the Debian package CPack makes of it:
 # the program, its launcher entry, icon, AppStream metainfo, manual page and
 # the type of its setting files,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one drawing of the wave at the design size (603 × 485 client area),
 // and of one slider change while playing, from the change event to the return
 // of its handler (repaint at once and rewrite of the samples). Runs headless:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the start setting for a while on the sound service, changing
 // Sin2 back and forth every 0.3 to 0.7 s, records the sink's monitor and
 // counts the faults heard: silences (runs of 64 or more zero samples), skips

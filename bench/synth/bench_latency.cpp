@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Change-to-stream latency of the PulseAudio sound service: from a rewrite
 // made while the sound plays (the call to SynthesizeAndPlay) to the moment the
 // playing thread has written the new samples over the sound queued in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one SynthesizeAndPlay rewrite while playing, for the two kinds of
 // change the window makes: an amplitude (sines and cosines reused) and a
 // frequency (sines and cosines recomputed). Sound goes to a silent service.

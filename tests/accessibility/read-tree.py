@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running program through AT-SPI, as a screen reader would, and
 checks the names, roles, values, relations and states it finds there; presses
 "Mémorise 3" through its accessible action. Exits 1 on the first mismatch."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button block TBlocBtn: construction, properties, down modes and clicks,
 // and its layout. The two tables run small scripts
 // against a block; the commands are listed at Rig::run.

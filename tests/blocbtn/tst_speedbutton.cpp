@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed-button layer of the button block: the behaviours the block
 // relies on, one by one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the recording of the program story (raw mono s16le at 44100 Hz) and
 // checks, from the expected buffers, what was heard: the start setting
 // bit-exact, the slider move, the typed 660 Hz, the second slider move, the

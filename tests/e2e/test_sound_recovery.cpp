@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window and sound service on a sound server of this test's own,
 // which it starts, kills and restarts: a ticked box without a server shows
 // the no-sound sign, the sound comes by itself when a server does, a server

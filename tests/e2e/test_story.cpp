@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program as a user meets it, with real sound: the real window and
 // the PulseAudio sound service playing to the private test sound server, driven
 // only through its widgets, while the server's monitor is recorded.

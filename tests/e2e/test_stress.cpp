@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ten thousand setting changes in a burst while the real sound plays: no
 // crash, no hang, memory stays flat, and every audio callback delivers
 // samples of one single setting the burst visits, each at its own place in

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the headless render from outside: runs the render program with no
 display and no sound server, reads its WAV files back with Python's own wave
 module and compares every sample with the harmonic sum worked out here.

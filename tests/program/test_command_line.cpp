@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what each line asks for (parsed without any display) and
 // what the built program really prints and returns for it.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SIGINT and SIGTERM become one `requested` emission on the event loop, and
 // the previous handlers come back once the watcher is gone.
 #include <QSignalSpy>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader the sound tests rely on: it must accept an unbroken stream and a
 // server underrun, and refuse every recording where samples were lost,
 // repeated, restarted or torn.

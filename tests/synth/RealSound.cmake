@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The core playing real sound to the private test sound server.
 add_executable(test_real_sound test_real_sound.cpp)
 target_link_libraries(test_real_sound PRIVATE synth process_state sound_recorder sound_oracle GTest::gtest_main)

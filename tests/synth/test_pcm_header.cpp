@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The header reader of the sound output: what it accepts, and that a short or
 // lying header is refused without reading past the image. Each image sits in
 // a vector of exactly its size, so a read past it is an error under

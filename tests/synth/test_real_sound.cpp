@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The core with real sound: SynthesizeAndPlay on the PulseAudio service, playing to
 // the private test sound server, whose sink monitor is recorded and read back
 // sample by sample.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The retry the window makes every second or so while "Entendre" is ticked:
 // a lost output is noticed, and a silent one is started again.
 #include <gtest/gtest.h>

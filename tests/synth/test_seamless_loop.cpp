@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Boucle sans saut": the loop of whole periods, in the wave image as the
 // sound reads it, against the oracle's own loop length and samples.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Affichage" menu's views and options on the real window.
 #include <QAction>
 #include <QFile>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that run under a real window manager.
 # start_openbox WORK FRAME: starts openbox on $DISPLAY, so that a window gets
 # the frame FRAME: "both" (title bar and borders), "title" (title bar only) or

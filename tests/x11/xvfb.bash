@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that run the program in a real X window.
 # start_xvfb WORK: starts an X server of its own (-displayfd lets it pick a
 # free display, so parallel runs do not meet; no abstract socket, whose one
