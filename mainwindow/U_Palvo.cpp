@@ -478,8 +478,7 @@ void TPalvos::FitFrame() {
 
 QRect TPalvos::FittedOuterRect(const QMargins& margins) const {
     // The design's place and size where the screen has room for them.
-    return FitOuterRect(OuterRect(), screen()->availableGeometry(),
-                        minimumSize().grownBy(margins));
+    return FitOuterRect(OuterRect(), screen()->availableGeometry(), minimumSize().grownBy(margins));
 }
 
 void TPalvos::bbSauveClick() {

@@ -46,9 +46,7 @@ class TestViews : public WindowTestCase {
         window->FreqChange(window->Freq);
     }
 
-    QImage DrawingArea() const {
-        return window->grab(window->DrawingArea()).toImage();
-    }
+    QImage DrawingArea() const { return window->grab(window->DrawingArea()).toImage(); }
 
 private slots:
     void everyOptionIsOffAtFirst() {
