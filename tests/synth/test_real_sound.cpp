@@ -164,6 +164,14 @@ constexpr bool UnderTsan = true;
 constexpr bool UnderTsan = false;
 #endif
 constexpr double Slowdown = UnderTsan ? 20.0 : 1.0;
+// A call the window makes returns within this (milliseconds): a wait on the
+// server would take a second. AddressSanitizer's checks make every call a few
+// times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double CallBoundMs = 20.0;
+#else
+constexpr double CallBoundMs = 5.0;
+#endif
 
 // After a stop the sound ends within one block of the null sink (its
 // monitor is dated block by block) and a little scheduling.
@@ -758,7 +766,7 @@ TEST(RealSoundHungServer, StartReturnsAtOncePending) {
             EXPECT_TRUE(Playing);
             EXPECT_TRUE(SoundPending());
             if (!UnderTsan) {
-                EXPECT_LT(ms, 5.0);
+                EXPECT_LT(ms, CallBoundMs);
             }
             std::this_thread::sleep_for(100ms);
         }
@@ -823,7 +831,7 @@ TEST_F(RealSound, AStoppedServerNeverHoldsTheCallerAndPlaysOnceItRuns) {
     }
     std::printf("%zu calls on a stopped server, the slowest %.2f ms\n", calls, slowest);
     if (!UnderTsan) {
-        EXPECT_LT(slowest, 5.0);
+        EXPECT_LT(slowest, CallBoundMs);
     }
     // The retry after the server runs again; the connection pending then may
     // be one the server had given up on.
