@@ -726,7 +726,11 @@ TEST_F(RealSound, SwitchToANewLoopLengthLeavesNoGap) {
     size_t first = before;
     while (first < rec.size() && rec[first] == 0) ++first;
     ASSERT_LT(first, switchIndex) << "no sound before the switch";
-    EXPECT_EQ(SilentStretches(rec, first, stopIndex), 0) << "a gap in the sound";
+    // Whether the new loop reaches the server before its queue runs dry is
+    // timing, which ThreadSanitizer's slowdown does not keep.
+    if (!UnderTsan) {
+        EXPECT_EQ(SilentStretches(rec, first, stopIndex), 0) << "a gap in the sound";
+    }
     const SeamsHeard seams = HearSeams(rec, switchIndex, rec.size(),
                                        oracle::ExpectedLoop(Amplitudes.values(), 445, 8820));
     std::printf("after the switch, seams joined: %d, broken: %d\n", seams.joined, seams.broken);
