@@ -168,10 +168,11 @@ constexpr double Slowdown = UnderTsan ? 20.0 : 1.0;
 // server would take a second. AddressSanitizer's checks make every call a few
 // times slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double CallBoundMs = 20.0;
+constexpr bool UnderAsan = true;
 #else
-constexpr double CallBoundMs = 5.0;
+constexpr bool UnderAsan = false;
 #endif
+constexpr double CallBoundMs = UnderAsan ? 20.0 : 5.0;
 
 // After a stop the sound ends within one block of the null sink (its
 // monitor is dated block by block) and a little scheduling.
@@ -727,8 +728,8 @@ TEST_F(RealSound, SwitchToANewLoopLengthLeavesNoGap) {
     while (first < rec.size() && rec[first] == 0) ++first;
     ASSERT_LT(first, switchIndex) << "no sound before the switch";
     // Whether the new loop reaches the server before its queue runs dry is
-    // timing, which ThreadSanitizer's slowdown does not keep.
-    if (!UnderTsan) {
+    // timing, which the sanitizers' slowdown does not keep.
+    if (!UnderTsan && !UnderAsan) {
         EXPECT_EQ(SilentStretches(rec, first, stopIndex), 0) << "a gap in the sound";
     }
     const SeamsHeard seams = HearSeams(rec, switchIndex, rec.size(),
