@@ -172,7 +172,9 @@ constexpr bool UnderAsan = true;
 #else
 constexpr bool UnderAsan = false;
 #endif
-constexpr double CallBoundMs = UnderAsan ? 20.0 : 5.0;
+// 5 ms was seen passed by one call in 830 on a busy two-core machine; a wait
+// on the server would take a second, so 20 ms still tells them apart.
+constexpr double CallBoundMs = 20.0;
 
 // After a stop the sound ends within one block of the null sink (its
 // monitor is dated block by block) and a little scheduling.
