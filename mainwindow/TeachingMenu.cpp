@@ -287,9 +287,9 @@ void TTeachingMenu::AskExportSound() {
 }
 
 void ShapeDurationDialog(QInputDialog& dialog) {
-    dialog.setWindowTitle("Exporter le son");
+    dialog.setWindowTitle(TTeachingMenu::tr("Exporter le son"));
     dialog.setInputMode(QInputDialog::DoubleInput);
-    dialog.setLabelText("Durée (secondes) :");
+    dialog.setLabelText(TTeachingMenu::tr("Durée (secondes) :"));
     dialog.setDoubleRange(0.1, MaxExportSteps / double(ExportStepsPerSecond));
     dialog.setDoubleDecimals(1);
     dialog.setDoubleStep(0.1);
