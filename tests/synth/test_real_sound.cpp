@@ -175,10 +175,10 @@ constexpr bool UnderAsan = false;
 // A call the window makes returns within OwnCallMs (milliseconds) while the
 // scheduler lets it run, and within CallBoundMs in any case: a wait on the
 // server would take a second. On a busy shared machine the scheduler alone
-// can hold a thread for several milliseconds, which says nothing of the
-// call. AddressSanitizer's checks make every call a few times slower.
+// held a call for 37 ms, which says nothing of the call.
+// AddressSanitizer's checks make every call a few times slower.
 constexpr double OwnCallMs = UnderAsan ? 20.0 : 5.0;
-constexpr double CallBoundMs = 20.0;
+constexpr double CallBoundMs = 100.0;
 
 // The times the window's calls took, apart from those during which the
 // scheduler took the processor away from the caller (an involuntary context
