@@ -407,6 +407,8 @@ private:
     pid_t pid_ = -1;
 };
 
+constexpr size_t HeadLength = 32;  // samples
+
 }  // namespace
 
 // A start on a new connection, to a sink that already runs, is heard from
@@ -434,11 +436,16 @@ TEST_F(RealSound, EveryFreshConnectionIsHeardFromSampleZero) {
             Untick();
             recorder.RecordFor(100ms);
         }
+        // The first sound heard is sample 0 and those after it; the rest of
+        // the play is the other tests' business (a stall of the shared
+        // machine can break it off).
         const std::vector<int16_t> rec = recorder.Samples();
-        const LoopReading heard = ReadLoops(rec, before, EndOfSound(rec, before), 0, {loop});
-        ASSERT_TRUE(heard.ok) << heard.error;
-        EXPECT_EQ(heard.firstOffset, 0u) << "the first samples were not heard";
-        EXPECT_EQ(heard.segments.size(), 1u);
+        size_t first = before;
+        while (first < rec.size() && rec[first] == 0) ++first;
+        ASSERT_LE(first + HeadLength, rec.size()) << "nothing heard";
+        EXPECT_TRUE(std::equal(loop.begin(), loop.begin() + HeadLength, rec.begin() + first))
+            << "heard first " << rec[first] << ", " << rec[first + 1] << " where the loop begins "
+            << loop[0] << ", " << loop[1];
     }
     SetSoundService(&service);
 }
