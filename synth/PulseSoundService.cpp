@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "LittleEndian.h"
 #include "SoundLog.h"
 
 namespace {
@@ -25,6 +26,11 @@ constexpr int RealtimePriority = 4;
 // it is taken for hung (stopped, or stuck) and the link for lost.
 constexpr pa_usec_t WatchMs = 250;
 constexpr int HangMs = 1200;
+
+// A new or woken stream is mixed in by a rewind of the sink, which can pass
+// over its first milliseconds; so a start waits for the server to say the
+// stream plays, and goes in all the same after this long without a word.
+constexpr auto StartedWait = std::chrono::milliseconds(100);
 
 bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
     return a.rate == b.rate && a.channels == b.channels && a.bits == b.bits;
@@ -104,6 +110,8 @@ bool PulseSoundService::Start(const uint8_t* image, size_t size) {
         std::lock_guard<std::mutex> lock(mutex_);
         data_ = format.data;
         dataBytes_ = format.dataBytes;
+        sizeField_ = format.data - 4;  // the chunk's header ends with its size
+        startedSize_ = GetU32(sizeField_);
         readPos_ = 0;
         ++starts_;
         playing_ = true;
@@ -133,10 +141,13 @@ void PulseSoundService::Stop() {
 }
 
 void PulseSoundService::EndRewrite() {
-    const bool playing = playing_;
-    if (playing) writeOverAsked_ = true;
+    // A rewrite that changes the loop's length is followed by a start: the
+    // queue written over at the old length would only put the new samples
+    // at the wrong places before it.
+    const bool again = playing_ && GetU32(sizeField_) == startedSize_;
+    if (again) writeOverAsked_ = true;
     mutex_.unlock();
-    if (playing) Wake();
+    if (again) Wake();
 }
 
 void PulseSoundService::Wake() {
@@ -270,6 +281,8 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
             }
             pa_stream_set_state_callback(s->stream_, &PulseSoundService::OnStreamState, s);
             pa_stream_set_write_callback(s->stream_, &PulseSoundService::OnWritable, s);
+            pa_stream_set_started_callback(s->stream_, &PulseSoundService::OnStarted, s);
+            pa_stream_set_underflow_callback(s->stream_, &PulseSoundService::OnUnderflow, s);
             pa_buffer_attr attr{};
             attr.maxlength = static_cast<uint32_t>(-1);
             attr.tlength = static_cast<uint32_t>(s->queueBytes_);
@@ -305,6 +318,9 @@ void PulseSoundService::OnStreamState(pa_stream* stream, void* self) noexcept {
                 s->startBytes_ = attr->tlength / frame * frame;
             }
             s->heard_ = std::chrono::steady_clock::now();
+            s->corked_ = false;
+            s->running_ = false;
+            s->waitingSince_ = s->heard_;
             s->SetLink(Link::Ready);
             break;
         }
@@ -323,6 +339,25 @@ void PulseSoundService::OnWritable(pa_stream* /*stream*/, size_t bytes, void* se
     // A start not yet written goes first, so that the sound begins where it should.
     s->WriteOver();
     if (!s->WriteFromImage(bytes, false)) s->Fail("the stream refused sound");
+}
+
+void PulseSoundService::OnStarted(pa_stream* /*stream*/, void* self) noexcept {
+    auto* s = static_cast<PulseSoundService*>(self);
+    s->running_ = true;
+    s->WriteOver();
+}
+
+void PulseSoundService::OnUnderflow(pa_stream* /*stream*/, void* self) noexcept {
+    // Run dry: the server starts the stream again as a new one once it has
+    // enough, with the same rewind.
+    auto* s = static_cast<PulseSoundService*>(self);
+    s->running_ = false;
+    s->waitingSince_ = std::chrono::steady_clock::now();
+    ++s->underflows_;
+}
+
+bool PulseSoundService::Running() const noexcept {
+    return running_ || std::chrono::steady_clock::now() - waitingSince_ > StartedWait;
 }
 
 void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* event,
@@ -449,51 +484,65 @@ uint64_t PulseSoundService::QueuedBytes() const noexcept {
     return static_cast<uint64_t>(std::max<int64_t>(inStream, 0)) + inSink;
 }
 
+void PulseSoundService::Uncork() noexcept {
+    if (pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr))
+        pa_operation_unref(uncork);
+    corked_ = false;
+    running_ = false;
+    heard_ = std::chrono::steady_clock::now();
+    waitingSince_ = heard_;
+    pa_context_rttime_restart(context_, watch_, pa_rtclock_now() + WatchMs * 1000);
+}
+
 void PulseSoundService::WriteOver() noexcept {
     // Decided under the lock; written without it, so that a stop or a rewrite
     // never waits for the server. Each piece is copied under the lock, by the
     // same rule as Fill: what changed meanwhile asks for another write-over.
+    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+    bool startAsked = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!startAsked_ && !writeOverAsked_) return;
+        startAsked = startAsked_;
+    }
+    if (startAsked && corked_) Uncork();
+    const bool running = Running();
     bool start = false;
     size_t silence = 0;  // queued sound to silence
     size_t sound = 0;    // queued sound to write again
     uint32_t from = 0;
-    if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
     const uint64_t queued = QueuedBytes();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!startAsked_ && !writeOverAsked_) return;
-        start = startAsked_;
         // What may still be queued of the sound written so far.
         const size_t back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queued));
-        if (start || !playing_) {
-            // A stop, even one a start has followed since: the last play's
-            // sound is silenced before anything new goes in.
+        if (startAsked_ && running) {
+            // The start replaces all that is queued after the read index.
+            start = true;
+            soundBytes_ = 0;
+            startAsked_ = false;
+        } else if (!playing_ || startAsked_) {
+            // A stop, or a start still waiting for the stream to play: the
+            // last play's sound is silenced.
             silence = back;
             soundBytes_ = 0;
         } else if (writeOverAsked_ && back > 0) {
             sound = back;
             from = static_cast<uint32_t>((readPos_ + dataBytes_ - back % dataBytes_) % dataBytes_);
         }
-        startAsked_ = false;
         writeOverAsked_ = false;
     }
     bool ok = true;
-    if (start && corked_) {
-        // Woken first: the start below then goes in at the read index where
-        // the stream stood still.
-        if (pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr))
-            pa_operation_unref(uncork);
-        corked_ = false;
-        heard_ = std::chrono::steady_clock::now();
-        pa_context_rttime_restart(context_, watch_, pa_rtclock_now() + WatchMs * 1000);
-    }
-    if (silence > 0 && !start) silencedAt_ = std::chrono::steady_clock::now();
+    if (silence > 0 && !startAsked) silencedAt_ = std::chrono::steady_clock::now();
     if (silence > 0)
         ok = WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,
                            [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });
-    // Sample 0 right after what the server has played out, over the silence
-    // queued there; as much as the server keeps queued, so that it asks for
-    // more again a request later.
+    // Sample 0 right at the read index: after what the sink has taken
+    // already, which it plays out first, so that nothing is rewound over
+    // the start's first samples (a rewind reaches only as far back as the
+    // sink still can). As much as the server keeps queued, so that it asks
+    // for more again a request later; what was queued beyond is written
+    // over before it is read.
     if (ok && start) ok = WriteFromImage(startBytes_, true);
     if (ok && sound > 0) {
         // The new samples over the queued ones, at the same places.

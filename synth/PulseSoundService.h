@@ -75,6 +75,9 @@ public:
     // not connected.
     int QueueFrames() const { return queueFrames_; }
     int RequestFrames() const { return requestFrames_; }
+    // Times the server said the stream ran dry (the player was late): each is
+    // heard as a short silence.
+    int Underflows() const { return underflows_; }
 
     // For tests and measurement: called on the playing thread every time the
     // image is copied out, under the lock, with the bytes delivered and the
@@ -95,6 +98,8 @@ private:
     static void OnContextState(pa_context* context, void* self) noexcept;
     static void OnStreamState(pa_stream* stream, void* self) noexcept;
     static void OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept;
+    static void OnStarted(pa_stream* stream, void* self) noexcept;
+    static void OnUnderflow(pa_stream* stream, void* self) noexcept;
     static void OnWatch(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
                         void* self) noexcept;
     // Says why on the log, then marks the link failed. Playing thread only.
@@ -115,6 +120,10 @@ private:
     bool WriteFromImage(size_t bytes, bool afterPlayed) noexcept;
     void Wake();
     void WriteOver() noexcept;
+    void Uncork() noexcept;
+    // Whether the server plays the stream, so that a start written at its
+    // read index is heard from its first sample. Playing thread only.
+    bool Running() const noexcept;
     void NameStream() noexcept;  // media.name follows the frequency told
     // At least what the server holds of this stream, its sink's part
     // included, in bytes (UINT64_MAX when not known). Playing thread only.
@@ -131,6 +140,7 @@ private:
     std::atomic<bool> lost_{false};
     std::atomic<int> queueFrames_{0};
     std::atomic<int> requestFrames_{0};
+    std::atomic<int> underflows_{0};
     std::atomic<int32_t> frequencyHz_{0};  // as told by Describe
     int32_t namedHz_ = -1;                 // the frequency the stream is named for; playing thread
 
@@ -142,6 +152,10 @@ private:
     std::chrono::steady_clock::time_point heard_{};       // the server's last request or answer
     std::chrono::steady_clock::time_point silencedAt_{};  // the last stop's silence went in
     bool corked_ = false;                                 // the stream sleeps between plays
+    // The server said the stream plays: started, and neither corked nor run
+    // dry since. Until then a start waits, from waitingSince_ on.
+    bool running_ = false;
+    std::chrono::steady_clock::time_point waitingSince_{};
 
     mutable std::mutex linkMutex_;
     std::condition_variable linkChanged_;
@@ -154,9 +168,14 @@ private:
     const uint8_t* data_ = nullptr;
     uint32_t dataBytes_ = 0;
     uint32_t readPos_ = 0;  // data offset of the next byte written at the queue's end
-    uint64_t starts_ = 0;   // starts so far
-    // Bytes of sound written since silence last went over the queue: a start
-    // does not reset it, so that a stop it follows still writes over them.
+    // The data chunk's size field in the image, and its value at the start:
+    // a rewrite that changes it comes with a new start.
+    const uint8_t* sizeField_ = nullptr;
+    uint32_t startedSize_ = 0;
+    uint64_t starts_ = 0;  // starts so far
+    // Bytes of sound written since silence, or a start, last went over the
+    // queue: a start resets it only once written, so that a stop that comes
+    // before still writes over them.
     uint64_t soundBytes_ = 0;
     size_t queueBytes_ = 0;        // the queue asked for, in bytes; set before the thread runs
     size_t startBytes_ = 0;        // the queue granted, in bytes; playing thread only

@@ -48,6 +48,15 @@ bool Heard() {
     return Playing && !SoundPending();
 }
 
+// The window, shown, on a sound service of its own.
+struct ShownWindow {
+    PulseSoundService sound;
+    SoundServiceInUse inUse{sound};
+    TPalvos window;
+    ShownWindow() { window.show(); }
+    bool Exposed() { return QTest::qWaitForWindowExposed(&window); }
+};
+
 void ClickCheckBox(TCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
@@ -64,11 +73,15 @@ class TestSoundRecovery final : public QObject {
         const int status = QProcess::execute(PALVOS_SOUND_SCRIPTS "/start-server", {serverDir});
         return status == 0;
     }
-    // As in a crash: no chance to say goodbye to its clients.
-    void KillServer() {
+    pid_t ServerPid() const {
         std::ifstream pidFile((serverDir + "/pulse/pid").toStdString());
         pid_t pid = 0;
         pidFile >> pid;
+        return pid;
+    }
+    // As in a crash: no chance to say goodbye to its clients.
+    void KillServer() {
+        const pid_t pid = ServerPid();
         if (pid > 0) kill(pid, SIGKILL);
         for (int i = 0; i < 50 && pid > 0 && kill(pid, 0) == 0; ++i) QTest::qWait(20);
     }
@@ -155,17 +168,50 @@ private slots:
         QVERIFY(closeMs < 500);
     }
 
+    // A server that is there but does not answer (stopped by SIGSTOP): ticked
+    // then, the box shows the sign at once and keeps it through the retries;
+    // stopped while playing, the sign comes within the hang check and a
+    // retry. Each time it runs again, the sound comes back and the sign goes.
+    void aStoppedServerShowsTheSign() {
+        QVERIFY(StartServer());
+        const pid_t server = ServerPid();
+        QVERIFY(server > 0);
+        struct Resume {
+            pid_t pid;
+            ~Resume() { kill(pid, SIGCONT); }
+        } resume{server};
+        ShownWindow shown;
+        QVERIFY(shown.Exposed());
+        TPalvos& window = shown.window;
+        TCheckBox* box = window.cbEntendre;
+
+        kill(server, SIGSTOP);
+        ClickCheckBox(box);
+        QVERIFY(box->Checked());
+        QVERIFY(NoSoundShown(box));
+        QTest::qWait(2 * TPalvos::SoundRetryMs + 500);
+        QVERIFY(!Heard());
+        QVERIFY(NoSoundShown(box));
+        kill(server, SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(Heard() && !NoSoundShown(box), RetryWindowMs);
+
+        kill(server, SIGSTOP);
+        QTRY_VERIFY_WITH_TIMEOUT(NoSoundShown(box), 2000 + RetryWindowMs);
+        QVERIFY(box->Checked());
+        kill(server, SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(Heard() && !NoSoundShown(box), RetryWindowMs);
+        QVERIFY(window.close());
+    }
+
     // 1001 clicks as fast as QTest sends them: every untick returns at once,
     // the window ends ticked and playing, and answers a slider at once.
     void burstOfTicksEndsInTheLastState() {
         QVERIFY(StartServer());
         MonitorRecorder recorder;
         QVERIFY2(recorder.Start(Monitor), recorder.Error().c_str());
-        PulseSoundService sound;
-        const SoundServiceInUse inUse(sound);
-        TPalvos window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownWindow shown;
+        QVERIFY(shown.Exposed());
+        TPalvos& window = shown.window;
         TCheckBox* box = window.cbEntendre;
 
         std::vector<double> unticks;
