@@ -613,7 +613,8 @@ private:
     std::string text_;
 };
 
-// The private test server's process, from the pid file in its runtime folder.
+// The private test server's process, from the pid file in its runtime folder:
+// the one that speaks to the clients (pipewire-pulse on PipeWire).
 pid_t ServerPid() {
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
     if (dir == nullptr) return -1;
