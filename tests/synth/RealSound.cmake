@@ -6,3 +6,8 @@ add_test(NAME real_sound COMMAND test_real_sound)
 palvos_sound_test(real_sound)
 set_tests_properties(real_sound PROPERTIES LABELS "core;sound")
 palvos_tsan_test(real_sound test_real_sound)
+
+# The same on the private PipeWire graph.
+add_test(NAME real_sound_pipewire COMMAND test_real_sound)
+palvos_pipewire_test(real_sound_pipewire)
+set_tests_properties(real_sound_pipewire PROPERTIES LABELS "core;sound;pipewire")

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The core with real sound: SynthesizeAndPlay on the PulseAudio service, playing to
 // the private test sound server, whose sink monitor is recorded and read back
-// sample by sample.
+// sample by sample. The same tests run on a PulseAudio server and on a
+// PipeWire graph (through pipewire-pulse), as PALVOS_TEST_SERVER says.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -46,6 +47,19 @@ double MaxDelayMs(const PulseSoundService& service) {
     return 1000.0 * service.QueueFrames() / RecordingRate / 2;
 }
 constexpr size_t HalfSecond = RecordingRate / 2;
+
+// Whether the private test server is a PipeWire graph rather than PulseAudio.
+bool OnPipeWire() {
+    const char* server = std::getenv("PALVOS_TEST_SERVER");
+    return server != nullptr && std::string(server) == "pipewire";
+}
+
+// On PipeWire a new stream is silent until the session manager, a process of
+// its own, has linked it to the sink. On a shared two-core machine (load 10
+// to 15) a first sound took 36 to 111 ms there, against 42 ms on PulseAudio.
+double FirstLinkMs() {
+    return OnPipeWire() ? 100.0 : 0.0;
+}
 
 // The window's initial slider positions: sine amplitudes 2.0, 0, 0.6, 0,
 // 0.44, 0, 0.42, 0, every cosine 0.
@@ -274,6 +288,29 @@ protected:
         size_t last = 0;  // one past the last sound
     };
 
+    // Waits up to `limit` for sound (a sample that is not 0) recorded from
+    // `from` on; false if none came.
+    bool WaitForSound(size_t from, std::chrono::milliseconds limit) {
+        const auto until = Clock::now() + limit;
+        while (Clock::now() < until) {
+            const std::vector<int16_t> rec = recorder.Samples();
+            if (std::any_of(rec.begin() + static_cast<std::ptrdiff_t>(std::min(from, rec.size())),
+                            rec.end(), [](int16_t v) { return v != 0; }))
+                return true;
+            recorder.RecordFor(2ms);
+        }
+        return false;
+    }
+
+    // When buffer sample 0 of a play started at `startedAt` was played: at
+    // once on PulseAudio, which mixes a new stream in over what its sink has
+    // already rendered; on PipeWire, which plays it only once linked, when it
+    // arrived on the monitor (a little late, which makes later times count
+    // the more).
+    Clock::time_point SampleZeroAt(const LoopReading& heard, Clock::time_point startedAt) const {
+        return OnPipeWire() ? recorder.TimeOf(heard.start) : startedAt;
+    }
+
     // Untick: stop, as the window's handler does.
     void Untick() {
         StopSound();
@@ -342,15 +379,17 @@ TEST_F(RealSound, LoopRewriteAndStop) {
     // Positions in the recording become times through the sample count since
     // buffer sample 0; that leaves the server's own latency out of the bound.
     const double serverMs = Ms(recorder.TimeOf(heard.start + heard.firstOffset) - startedAt);
-    const double switchMs = SampleMs(heard.start, fresh.begin) - Ms(rewrittenAt - startedAt);
-    const double silenceMs = SampleMs(heard.start, p.last) - Ms(stoppedAt - startedAt);
+    const auto zeroAt = SampleZeroAt(heard, startedAt);
+    const double switchMs = SampleMs(heard.start, fresh.begin) - Ms(rewrittenAt - zeroAt);
+    const double silenceMs = SampleMs(heard.start, p.last) - Ms(stoppedAt - zeroAt);
     std::printf(
         "start call to first sound recorded (server latency): %.1f ms\n"
         "switch at buffer offset %zu, %.1f ms after the rewrite (%.1f ms by arrival time)\n"
         "sound ends %.1f ms after the stop\n",
         serverMs, (fresh.begin - heard.start) % LoopLength, switchMs,
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
-    EXPECT_LE(serverMs, MaxDelayMs(service) * Slowdown);  // a first connection, slow under TSan
+    // A first connection, slow under TSan, and on PipeWire linked first.
+    EXPECT_LE(serverMs, MaxDelayMs(service) * Slowdown + FirstLinkMs());
     EXPECT_LE(switchMs, MaxDelayMs(service));
     EXPECT_LE(silenceMs, MaxDelayMs(service));
     EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
@@ -526,6 +565,11 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     const auto startedAt = Clock::now();
     SynthesizeAndPlay();
     ASSERT_TRUE(Playing);
+    // On PipeWire the sound begins only once the stream is linked (see
+    // FirstLinkMs): there the rewrite comes 30 ms into the sound.
+    if (OnPipeWire()) {
+        ASSERT_TRUE(WaitForSound(before, 1s)) << "no sound after the start";
+    }
     recorder.RecordFor(30ms);
     Amplitudes[2] = 1.0;
     loops.push_back(ExpectedLoop());
@@ -538,8 +582,8 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     const Played p = Read(before, stopIndex, loops);
     ASSERT_TRUE(p.heard.ok) << p.heard.error;
     ASSERT_EQ(p.heard.segments.size(), 2u);
-    const double switchMs =
-        SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
+    const double switchMs = SampleMs(p.heard.start, p.heard.segments[1].begin) -
+                            Ms(rewrittenAt - SampleZeroAt(p.heard, startedAt));
     std::printf("rewrite right after the start heard %.1f ms after it\n", switchMs);
     EXPECT_LE(switchMs, StopHeardMs);
 }
@@ -686,7 +730,8 @@ private:
     std::string text_;
 };
 
-// The private test server's process, from the pid file in its runtime folder.
+// The private test server's process, from the pid file in its runtime folder:
+// the one that speaks to the clients (pipewire-pulse on PipeWire).
 pid_t ServerPid() {
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
     if (dir == nullptr) return -1;
