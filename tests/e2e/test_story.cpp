@@ -124,7 +124,7 @@ private slots:
 
         QVERIFY2(heard.ok, heard.error.c_str());
         ReportGaps(heard);
-        QVERIFY2(UnderrunsWithinBound(heard, stopIndex - heard.start),
+        QVERIFY2(UnderrunsWithinBound(heard, stopIndex - heard.start, GraphCycleOfTheTestServer()),
                  "the stream broke off too often");
         qInfo("first sample heard: buffer offset %zu", heard.firstOffset);
         QVERIFY(heard.firstOffset < 441);  // at most the first 10 ms swallowed by the server

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -181,9 +183,20 @@ bool Silent(const std::vector<int16_t>& rec, size_t from, size_t to) {
     return true;
 }
 
-bool UnderrunsWithinBound(const LoopReading& reading, size_t heard) {
+bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graphCycle) {
     constexpr size_t twoSeconds = size_t{2} * 44100;
-    return reading.gaps.size() <= (heard + twoSeconds - 1) / twoSeconds;
+    const auto counted =
+        std::count_if(reading.gaps.begin(), reading.gaps.end(), [graphCycle](const Gap& g) {
+            return graphCycle == 0 || g.silence > graphCycle || g.skipped > graphCycle;
+        });
+    return static_cast<size_t>(counted) <= (heard + twoSeconds - 1) / twoSeconds;
+}
+
+size_t GraphCycleOfTheTestServer() {
+    // The recorder's 5 ms latency gives the graph a 128-sample cycle; two
+    // allow for a drop that straddles two.
+    const char* server = std::getenv("PALVOS_TEST_SERVER");
+    return server != nullptr && std::string(server) == "pipewire" ? 256 : 0;
 }
 
 void ReportGaps(const LoopReading& reading) {

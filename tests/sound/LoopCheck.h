@@ -58,7 +58,13 @@ void ReportGaps(const LoopReading& reading);
 // two seconds of sound (pacat at the same latency, recorded beside the
 // program, stalls at the same moments under load). Each is already bounded
 // by the reading itself: at most MaxGap of silence, nothing lost beyond it.
-bool UnderrunsWithinBound(const LoopReading& reading, size_t heard);
+bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graphCycle = 0);
+
+// A PipeWire graph on a loaded machine now and then drops one whole cycle of
+// the sink, heard as a short silence in every stream alike (pacat's too):
+// gaps no longer than this, silence and skip alike, are the graph's and not
+// the player's. 0 on PulseAudio, whose sink drops no cycle of its own.
+size_t GraphCycleOfTheTestServer();
 
 // True if every sample in [from, to) is zero.
 bool Silent(const std::vector<int16_t>& recording, size_t from, size_t to);

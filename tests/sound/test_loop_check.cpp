@@ -148,3 +148,24 @@ TEST(LoopCheck, UnderrunBoundGrowsWithTheSoundHeard) {
             << c.seconds << " s with " << c.gaps << " underrun(s)";
     }
 }
+
+// On a graph that drops whole cycles of its own, a gap no longer than one
+// cycle, silence and skip alike, does not count against the player.
+TEST(LoopCheck, GraphCyclesDroppedAreNotTheStreamsUnderruns) {
+    const struct {
+        size_t silence, skipped, cycle;
+        bool within;
+    } cases[] = {{128, 128, 256, true},
+                 {256, 0, 256, true},
+                 {257, 0, 256, false},
+                 {0, 300, 256, false},
+                 {128, 128, 0, false}};
+    for (const auto& c : cases) {
+        LoopReading reading;
+        reading.ok = true;
+        reading.gaps.assign(3, Gap{0, c.silence, c.skipped});
+        EXPECT_EQ(UnderrunsWithinBound(reading, 44100, c.cycle), c.within)
+            << "3 gaps of " << c.silence << " silent, " << c.skipped << " skipped, cycle "
+            << c.cycle;
+    }
+}

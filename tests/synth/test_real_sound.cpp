@@ -329,7 +329,8 @@ protected:
         p.heard = ReadLoops(p.rec, startIndex, p.last, 0, loops);
         if (!p.heard.ok) return p;
         ReportGaps(p.heard);
-        EXPECT_TRUE(UnderrunsWithinBound(p.heard, p.last - p.heard.start))
+        EXPECT_TRUE(
+            UnderrunsWithinBound(p.heard, p.last - p.heard.start, GraphCycleOfTheTestServer()))
             << "the stream broke off too often";
         ExpectHeardFromSampleZero(p.heard, startIndex);
         return p;
@@ -836,16 +837,31 @@ SeamsHeard HearSeams(const std::vector<int16_t>& rec, size_t from, size_t to,
     return seams;
 }
 
-// Stretches of at least 32 samples of silence in rec[from, to): a sound wave
-// never rests that long at exactly 0.
-int SilentStretches(const std::vector<int16_t>& rec, size_t from, size_t to) {
+// Stretches of at least 32 samples of silence in rec[from, to) (a sound wave
+// never rests that long at exactly 0) that are longer than `longerThan`.
+int SilentStretches(const std::vector<int16_t>& rec, size_t from, size_t to,
+                    size_t longerThan = 0) {
     int stretches = 0;
     size_t run = 0;
-    for (size_t i = from; i < to; ++i) {
-        run = rec[i] == 0 ? run + 1 : 0;
-        if (run == 32) ++stretches;
+    for (size_t i = from; i <= to; ++i) {
+        if (i < to && rec[i] == 0) {
+            ++run;
+            continue;
+        }
+        if (run >= 32 && run > longerThan) ++stretches;
+        run = 0;
     }
     return stretches;
+}
+
+// The silences allowed in rec[from, to): the underruns the server reports,
+// and on PipeWire the graph's own dropped cycles (GraphCycleOfTheTestServer).
+int AllowedSilences(const PulseSoundService& service, const std::vector<int16_t>& rec, size_t from,
+                    size_t to) {
+    const size_t cycle = GraphCycleOfTheTestServer();
+    const int graphDrops =
+        cycle == 0 ? 0 : SilentStretches(rec, from, to) - SilentStretches(rec, from, to, cycle);
+    return service.Underflows() + graphDrops;
 }
 
 }  // namespace
@@ -867,10 +883,11 @@ TEST_F(RealSound, SeamlessLoopJoinsWithoutAJump) {
     // Up to the stop, which may cut the sound anywhere; an underrun the
     // server reports may fall on a seam.
     const SeamsHeard seams = HearSeams(rec, before, stopIndex, loop);
+    const int allowed = AllowedSilences(service, rec, before, stopIndex);
     std::printf("seams heard joined: %d, broken: %d; underruns: %d\n", seams.joined, seams.broken,
-                service.Underflows());
+                allowed);
     EXPECT_GE(seams.joined, 4) << "a seam every 0.2 s";
-    EXPECT_LE(seams.broken, service.Underflows());
+    EXPECT_LE(seams.broken, allowed);
 }
 
 // A switch from 440 to 445 Hz while playing, with "Boucle sans saut": on
@@ -905,8 +922,10 @@ TEST_F(RealSound, SwitchToANewLoopLengthLeavesNoGap) {
     while (first < rec.size() && rec[first] == 0) ++first;
     ASSERT_LT(first + SeamLength, switchAt) << "no sound before the switch";
     EXPECT_FALSE(Silent(rec, switchAt - SeamLength, switchAt)) << "a gap at the switch";
-    const int underflows = service.Underflows();
-    EXPECT_LE(SilentStretches(rec, first, stopIndex), underflows) << "a gap in the sound";
+    const int underflows = AllowedSilences(service, rec, first, stopIndex);
+    EXPECT_LE(SilentStretches(rec, first, stopIndex, GraphCycleOfTheTestServer()),
+              service.Underflows())
+        << "a gap in the sound";
     const SeamsHeard seams = HearSeams(rec, switchAt, stopIndex, fresh);
     std::printf("after the switch, seams joined: %d, broken: %d; underruns: %d\n", seams.joined,
                 seams.broken, underflows);
