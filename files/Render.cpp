@@ -5,10 +5,11 @@
 #include "Presets.h"
 #include "SettingFile.h"
 #include "WaveFile.h"
+#include "Messages.h"
 
 namespace {
 
-constexpr const char* Usage = "Usage : Palvo --render SORTIE.wav [--seconds S] [RÉGLAGE.palvos]";
+std::string Usage() { return Message("Render", "Usage : Palvo --render SORTIE.wav [--seconds S] [RÉGLAGE.palvos]"); }
 
 int Fail(std::ostream& errors, const std::string& line, int status) {
     errors << line << '\n';
@@ -52,22 +53,24 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
         if (a == "--seconds") {
             if (i + 1 == arguments.size()) {
                 return Fail(errors,
-                            "--seconds attend une durée en secondes (par exemple 5 ou 0.3).",
+                            Message("Render", "--seconds attend une durée en secondes (par exemple 5 ou 0.3)."),
                             RenderFailed);
             }
             seconds = arguments[++i];
         } else if (a.rfind("--seconds=", 0) == 0) {
             seconds = a.substr(10);
         } else if (a.size() > 1 && a[0] == '-') {
-            return Fail(errors, "Option inconnue « " + a + " ». " + Usage, RenderUsageError);
+            return Fail(errors, Fill(Message("Render", "Option inconnue « %1 ». %2"), {a, Usage()}),
+                        RenderUsageError);
         } else {
             positional.push_back(a);
         }
     }
     if (positional.empty())
-        return Fail(errors, std::string("Fichier de sortie manquant. ") + Usage, RenderUsageError);
+        return Fail(errors, Fill(Message("Render", "Fichier de sortie manquant. %1"), {Usage()}),
+                    RenderUsageError);
     if (positional.size() > 2) {
-        return Fail(errors, "Argument en trop « " + positional[2] + " ». " + Usage,
+        return Fail(errors, Fill(Message("Render", "Argument en trop « %1 ». %2"), {positional[2], Usage()}),
                     RenderUsageError);
     }
 
@@ -76,8 +79,8 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
         const std::optional<int> parsed = ParseSeconds(*seconds);
         if (!parsed) {
             return Fail(errors,
-                        "Durée invalide « " + *seconds +
-                            " » : de 0.1 à 600 secondes, par pas de 0.1 (par exemple 5 ou 0.3).",
+                        Fill(Message("Render", "Durée invalide « %1 » : de 0.1 à 600 secondes, par pas de 0.1 (par exemple 5 ou 0.3)."),
+                             {*seconds}),
                         RenderFailed);
         }
         steps = *parsed;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SystemError.h"
+#include "Messages.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TSafeFile::~TSafeFile() {
 
 bool TSafeFile::Fail(int error) {
     if (!failed_)
-        error_ = "Impossible d'écrire « " + path_ + " » : " + SystemErrorText(error) + ".";
+        error_ = Fill(Message("SafeFile", "Impossible d'écrire « %1 » : %2."), {path_, SystemErrorText(error)});
     failed_ = true;
     Discard();
     return false;

@@ -17,7 +17,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         ShowError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowError("Erreur inconnue");
+        ShowError(tr("Erreur inconnue"));
     }
     return false;
 }

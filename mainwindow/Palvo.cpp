@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "Language.h"
 #include "PulseSoundService.h"
 #include "QuitSignals.h"
 #include "Render.h"
@@ -35,15 +36,26 @@ void ShowIdentity() {
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = ParseCommandLine(arguments, HasGraphicalSession(), ShortcutHelp());
-    if (line.action == CommandLine::Action::Render) return Render(line.renderArguments);
-    if (line.action != CommandLine::Action::Run) {
-        std::FILE* stream = line.action == CommandLine::Action::Print ? stdout : stderr;
-        std::fputs(line.output.toLocal8Bit().constData(), stream);
-        return line.exitStatus;
+    QString languageError;
+    const Language language = TakeLanguageOption(arguments, languageError).value_or(SystemLanguage());
+    CommandLine line;
+    {
+        // The command line speaks the chosen language too, without a display.
+        const QCoreApplication core(argc, argv);
+        UseLanguage(language);
+        line = languageError.isEmpty()
+                   ? ParseCommandLine(arguments, HasGraphicalSession(), ShortcutHelp())
+                   : FailedLine(arguments, languageError);
+        if (line.action == CommandLine::Action::Render) return Render(line.renderArguments);
+        if (line.action != CommandLine::Action::Run) {
+            std::FILE* stream = line.action == CommandLine::Action::Print ? stdout : stderr;
+            std::fputs(line.output.toLocal8Bit().constData(), stream);
+            return line.exitStatus;
+        }
     }
 
     TApplication application(argc, argv);
+    UseLanguage(language);
     ShowIdentity();
     PulseSoundService sound;
     const SoundServiceInUse inUse(sound);

@@ -1,6 +1,7 @@
 #include "TeachingMenu.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -27,7 +28,7 @@ static_assert(MemoryCount == FileMemoryCount, "a file holds every memory");
 
 namespace {
 
-const QString SettingFilter = "Réglages Palvos (*.palvos)";
+QString SettingFilter() { return TTeachingMenu::tr("Réglages Palvos (*.palvos)"); }
 
 std::string Local(const QString& path) {
     return path.toLocal8Bit().toStdString();
@@ -40,19 +41,19 @@ TTeachingMenu::TTeachingMenu(TPalvos* window)
       window_(window),
       warnings_(new TWarningDisplay(window)),
       menu_(new QMenu(window)) {
-    AddCommand("Ouvrir un réglage…", QKeySequence(Qt::CTRL | Qt::Key_O), &TTeachingMenu::AskOpen);
-    AddCommand("Enregistrer le réglage…", QKeySequence(Qt::CTRL | Qt::Key_S),
+    AddCommand(tr("Ouvrir un réglage…"), QKeySequence(Qt::CTRL | Qt::Key_O), &TTeachingMenu::AskOpen);
+    AddCommand(tr("Enregistrer le réglage…"), QKeySequence(Qt::CTRL | Qt::Key_S),
                &TTeachingMenu::AskSave);
-    AddCommand("Exporter le son (WAV)…", QKeySequence(Qt::CTRL | Qt::Key_E),
+    AddCommand(tr("Exporter le son (WAV)…"), QKeySequence(Qt::CTRL | Qt::Key_E),
                &TTeachingMenu::AskExportSound);
-    AddCommand("Exporter l'image…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+    AddCommand(tr("Exporter l'image…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                &TTeachingMenu::AskExportPicture);
     // A window shortcut: the frequency box's own Ctrl+C (copying its text)
     // takes precedence while it has the focus.
-    AddCommand("Copier l'image", QKeySequence(Qt::CTRL | Qt::Key_C), &TTeachingMenu::AskCopy);
-    QMenu* presets = menu_->addMenu("Préréglages");
+    AddCommand(tr("Copier l'image"), QKeySequence(Qt::CTRL | Qt::Key_C), &TTeachingMenu::AskCopy);
+    QMenu* presets = menu_->addMenu(tr("Préréglages"));
     for (int i = 0; i < PresetCount; ++i) {
-        QAction* action = presets->addAction(QString::fromStdString(Presets()[i].Name));
+        QAction* action = presets->addAction(QCoreApplication::translate("Presets", Presets()[i].Name.c_str()));
         connect(action, &QAction::triggered, this, [this, i] { ApplyPreset(i); });
     }
     window->installEventFilter(this);
@@ -199,13 +200,13 @@ void TTeachingMenu::ShowError(const QString& message) {
 
 void TTeachingMenu::AskOpen() {
     const QString path =
-        QFileDialog::getOpenFileName(window_, "Ouvrir un réglage", QString(), SettingFilter);
+        QFileDialog::getOpenFileName(window_, tr("Ouvrir un réglage"), QString(), SettingFilter());
     if (!path.isEmpty()) OpenSetting(path);
 }
 
 void TTeachingMenu::AskSave() {
     QString path =
-        QFileDialog::getSaveFileName(window_, "Enregistrer le réglage", QString(), SettingFilter);
+        QFileDialog::getSaveFileName(window_, tr("Enregistrer le réglage"), QString(), SettingFilter());
     if (path.isEmpty()) return;
     if (!path.endsWith(".palvos")) path += ".palvos";
     SaveSetting(path);
@@ -214,12 +215,12 @@ void TTeachingMenu::AskSave() {
 void TTeachingMenu::AskExportSound() {
     bool ok = false;
     const double seconds = QInputDialog::getDouble(
-        window_, "Exporter le son",
-        "Durée (secondes) :", DefaultExportSteps / double(ExportStepsPerSecond), 0.1,
+        window_, tr("Exporter le son"),
+        tr("Durée (secondes) :"), DefaultExportSteps / double(ExportStepsPerSecond), 0.1,
         MaxExportSteps / double(ExportStepsPerSecond), 1, &ok, {}, 0.1);
     if (!ok) return;
     QString path =
-        QFileDialog::getSaveFileName(window_, "Exporter le son", QString(), "Son WAV (*.wav)");
+        QFileDialog::getSaveFileName(window_, tr("Exporter le son"), QString(), tr("Son WAV (*.wav)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(".wav", Qt::CaseInsensitive)) path += ".wav";
     ExportSound(path, static_cast<int>(std::lround(seconds * ExportStepsPerSecond)));
@@ -227,8 +228,8 @@ void TTeachingMenu::AskExportSound() {
 
 void TTeachingMenu::AskExportPicture() {
     QString filter;
-    QString path = QFileDialog::getSaveFileName(window_, "Exporter l'image", QString(),
-                                                "Image PNG (*.png);;Image SVG (*.svg)", &filter);
+    QString path = QFileDialog::getSaveFileName(window_, tr("Exporter l'image"), QString(),
+                                                tr("Image PNG (*.png);;Image SVG (*.svg)"), &filter);
     if (path.isEmpty()) return;
     const bool svg = filter.contains("svg");
     if (!path.endsWith(svg ? ".svg" : ".png", Qt::CaseInsensitive)) path += svg ? ".svg" : ".png";

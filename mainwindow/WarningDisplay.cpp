@@ -1,5 +1,6 @@
 #include "WarningDisplay.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
@@ -94,7 +95,7 @@ bool TWarningDisplay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::ToolTip && layer_->Saturating()) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (layer_->MarkRect().contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), QString::fromUtf8(SaturationExplanation), window_,
+            QToolTip::showText(help->globalPos(), QCoreApplication::translate("Warnings", SaturationExplanation), window_,
                                layer_->MarkRect());
             return true;
         }

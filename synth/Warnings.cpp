@@ -1,5 +1,7 @@
 #include "Warnings.h"
 
+#include "Messages.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -25,7 +27,8 @@ std::string Grouped(int64_t value) {
 
 }  // namespace
 
-const char* const SaturationExplanation = "la somme dépasse la pleine échelle : le son est écrêté";
+const char* const SaturationExplanation =
+    PALVOS_TEXT("Warnings", "la somme dépasse la pleine échelle : le son est écrêté");
 
 bool Saturates(const TWaveSetting& setting) {
     static std::array<int16_t, SampleCount> samples;
@@ -45,12 +48,14 @@ bool LoopsSeamlessly(int32_t frequency) {
 }
 
 std::string FoldExplanation(int harmonic, int32_t frequency) {
-    return std::to_string(harmonic) + "F = " + Grouped(HarmonicFrequency(harmonic, frequency)) +
-           " Hz, au-delà de " + Grouped(FoldLimit) + " Hz : repliement";
+    return Fill(Message("Warnings", "%1F = %2 Hz, au-delà de %3 Hz : repliement"),
+                {std::to_string(harmonic), Grouped(HarmonicFrequency(harmonic, frequency)),
+                 Grouped(FoldLimit)});
 }
 
 std::string LoopExplanation(int32_t frequency) {
-    return Grouped(frequency) +
-           " Hz n'est pas un multiple de 10 Hz : la boucle de 0,1 s ne "
-           "se raccorde pas (un clic dix fois par seconde)";
+    return Fill(Message("Warnings",
+                        "%1 Hz n'est pas un multiple de 10 Hz : la boucle de 0,1 s ne "
+                        "se raccorde pas (un clic dix fois par seconde)"),
+                {Grouped(frequency)});
 }

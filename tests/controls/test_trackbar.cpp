@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -51,6 +52,8 @@ class TestTrackBar final : public QObject {
     Q_OBJECT
 
 private slots:
+    // Numbers as the program writes them in French.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
     void minimumAtTopWithTicksEveryTen();
     void keyMovesThenEndsTrackOnRelease_data();
     void keyMovesThenEndsTrackOnRelease();

@@ -37,8 +37,8 @@ double Ms(Clock::duration d) {
 
 bool NoSoundShown(const TCheckBox* box) {
     return box->palette().color(QPalette::WindowText) == QColor(Qt::red) &&
-           box->toolTip() == TPalvos::NoSoundText &&
-           box->accessibleDescription() == TPalvos::NoSoundText;
+           box->toolTip() == TPalvos::NoSoundText() &&
+           box->accessibleDescription() == TPalvos::NoSoundText();
 }
 
 void ClickCheckBox(TCheckBox* box) {

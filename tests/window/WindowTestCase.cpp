@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "Language.h"
 #include "ProcessState.h"
 #include "U_Palvo.h"
 
@@ -11,6 +12,10 @@ bool WindowTestCase::WaveRepainted() const {
 }
 
 void WindowTestCase::OpenWindow() {
+    // The program's own start under a French desktop: its texts, Qt's and
+    // the decimal comma; once, as translations stay installed.
+    static const bool french = UseLanguage(Language::French);
+    QVERIFY(french);
     ResetProcessState(&sound);
     sound.Reset();
     window = new TPalvos;
