@@ -2,14 +2,16 @@
 
 #include <cctype>
 
+#include "Messages.h"
 #include "Presets.h"
 #include "SettingFile.h"
 #include "WaveFile.h"
-#include "Messages.h"
 
 namespace {
 
-std::string Usage() { return Message("Render", "Usage : Palvo --render SORTIE.wav [--seconds S] [RÉGLAGE.palvos]"); }
+std::string Usage() {
+    return Message("Render", "Usage : Palvo --render SORTIE.wav [--seconds S] [RÉGLAGE.palvos]");
+}
 
 int Fail(std::ostream& errors, const std::string& line, int status) {
     errors << line << '\n';
@@ -52,9 +54,11 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
         const std::string& a = arguments[i];
         if (a == "--seconds") {
             if (i + 1 == arguments.size()) {
-                return Fail(errors,
-                            Message("Render", "--seconds attend une durée en secondes (par exemple 5 ou 0.3)."),
-                            RenderFailed);
+                return Fail(
+                    errors,
+                    Message("Render",
+                            "--seconds attend une durée en secondes (par exemple 5 ou 0.3)."),
+                    RenderFailed);
             }
             seconds = arguments[++i];
         } else if (a.rfind("--seconds=", 0) == 0) {
@@ -70,8 +74,10 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
         return Fail(errors, Fill(Message("Render", "Fichier de sortie manquant. %1"), {Usage()}),
                     RenderUsageError);
     if (positional.size() > 2) {
-        return Fail(errors, Fill(Message("Render", "Argument en trop « %1 ». %2"), {positional[2], Usage()}),
-                    RenderUsageError);
+        return Fail(
+            errors,
+            Fill(Message("Render", "Argument en trop « %1 ». %2"), {positional[2], Usage()}),
+            RenderUsageError);
     }
 
     int steps = DefaultExportSteps;
@@ -79,7 +85,9 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors) {
         const std::optional<int> parsed = ParseSeconds(*seconds);
         if (!parsed) {
             return Fail(errors,
-                        Fill(Message("Render", "Durée invalide « %1 » : de 0.1 à 600 secondes, par pas de 0.1 (par exemple 5 ou 0.3)."),
+                        Fill(Message("Render",
+                                     "Durée invalide « %1 » : de 0.1 à 600 secondes, par pas de "
+                                     "0.1 (par exemple 5 ou 0.3)."),
                              {*seconds}),
                         RenderFailed);
         }

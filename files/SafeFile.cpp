@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "SystemError.h"
 #include "Messages.h"
+#include "SystemError.h"
 
 namespace {
 
@@ -35,7 +35,8 @@ TSafeFile::~TSafeFile() {
 
 bool TSafeFile::Fail(int error) {
     if (!failed_)
-        error_ = Fill(Message("SafeFile", "Impossible d'écrire « %1 » : %2."), {path_, SystemErrorText(error)});
+        error_ = Fill(Message("SafeFile", "Impossible d'écrire « %1 » : %2."),
+                      {path_, SystemErrorText(error)});
     failed_ = true;
     Discard();
     return false;

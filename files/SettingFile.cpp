@@ -14,9 +14,9 @@
 #include <set>
 #include <vector>
 
+#include "Messages.h"
 #include "SafeFile.h"
 #include "SystemError.h"
-#include "Messages.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ public:
 
     const json& Take(const char* name) {
         const auto it = object_.find(name);
-        if (it == object_.end()) Fault(where_ + Fill(Message("SettingFile", "il manque le champ %1"), {Quoted(name)}));
+        if (it == object_.end())
+            Fault(where_ + Fill(Message("SettingFile", "il manque le champ %1"), {Quoted(name)}));
         taken_.insert(name);
         return *it;
     }
@@ -80,7 +81,8 @@ public:
     void Done() const {
         for (const auto& item : object_.items()) {
             if (taken_.count(item.key()) == 0)
-                Fault(where_ + Fill(Message("SettingFile", "champ inconnu %1"), {Quoted(item.key())}));
+                Fault(where_ +
+                      Fill(Message("SettingFile", "champ inconnu %1"), {Quoted(item.key())}));
         }
     }
 
@@ -91,7 +93,9 @@ private:
 };
 
 int32_t ReadFrequency(const json& value, const std::string& where) {
-    if (!value.is_number_integer()) Fault(where + Fill(Message("SettingFile", "%1 doit être un entier"), {Quoted("frequency")}));
+    if (!value.is_number_integer())
+        Fault(where +
+              Fill(Message("SettingFile", "%1 doit être un entier"), {Quoted("frequency")}));
     const bool fits = value.is_number_unsigned()
                           ? value.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
                           : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
@@ -104,20 +108,24 @@ int32_t ReadFrequency(const json& value, const std::string& where) {
 
 void ReadAmplitudes(const json& value, const char* name, int first, TAmplitudes& a,
                     const std::string& where) {
-    if (!value.is_array()) Fault(where + Fill(Message("SettingFile", "%1 doit être une liste de huit nombres"), {Quoted(name)}));
+    if (!value.is_array())
+        Fault(where + Fill(Message("SettingFile", "%1 doit être une liste de huit nombres"),
+                           {Quoted(name)}));
     if (value.size() != HarmonicCount) {
         Fault(where + Fill(Message("SettingFile", "%1 a %2 amplitudes au lieu de 8"),
                            {Quoted(name), std::to_string(value.size())}));
     }
     for (int n = 1; n <= HarmonicCount; ++n) {
         const json& item = value[n - 1];
-        const std::string at =
-            where + Fill(Message("SettingFile", "%1, harmonique %2 : "), {Quoted(name), std::to_string(n)});
+        const std::string at = where + Fill(Message("SettingFile", "%1, harmonique %2 : "),
+                                            {Quoted(name), std::to_string(n)});
         if (!item.is_number()) Fault(at + Message("SettingFile", "ce n'est pas un nombre"));
         const double amplitude = item.get<double>();
-        if (!std::isfinite(amplitude)) Fault(at + Message("SettingFile", "ce n'est pas un nombre fini"));
+        if (!std::isfinite(amplitude))
+            Fault(at + Message("SettingFile", "ce n'est pas un nombre fini"));
         if (!(amplitude >= 0.0 && amplitude <= 2.0)) {
-            Fault(at + Fill(Message("SettingFile", "%1 est hors de 0..2"), {NumberText(amplitude)}));
+            Fault(at +
+                  Fill(Message("SettingFile", "%1 est hors de 0..2"), {NumberText(amplitude)}));
         }
         a[first + n] = amplitude;
     }
@@ -136,26 +144,33 @@ TSettingFile ReadRoot(const json& root) {
     if (!root.is_object()) Fault(Message("SettingFile", "le contenu n'est pas un objet JSON"));
     TFields fields(root, "");
     const json& format = fields.Take("format");
-    if (format != "palvos") Fault(Fill(Message("SettingFile", "%1 ne vaut pas \"palvos\""), {Quoted("format")}));
+    if (format != "palvos")
+        Fault(Fill(Message("SettingFile", "%1 ne vaut pas \"palvos\""), {Quoted("format")}));
     const json& version = fields.Take("version");
-    if (!version.is_number_integer()) Fault(Fill(Message("SettingFile", "%1 doit être un entier"), {Quoted("version")}));
-    if (version != 1) Fault(Fill(Message("SettingFile", "version %1 inconnue (seule la version 1 est lue)"), {version.dump()}));
+    if (!version.is_number_integer())
+        Fault(Fill(Message("SettingFile", "%1 doit être un entier"), {Quoted("version")}));
+    if (version != 1)
+        Fault(Fill(Message("SettingFile", "version %1 inconnue (seule la version 1 est lue)"),
+                   {version.dump()}));
 
     TSettingFile file;
     file.Current = ReadSetting(fields, "");
     if (root.contains("memories")) {
         const json& memories = fields.Take("memories");
         if (!memories.is_array())
-            Fault(Fill(Message("SettingFile", "%1 doit être une liste de dix mémoires"), {Quoted("memories")}));
+            Fault(Fill(Message("SettingFile", "%1 doit être une liste de dix mémoires"),
+                       {Quoted("memories")}));
         if (memories.size() != FileMemoryCount) {
             Fault(Fill(Message("SettingFile", "%1 a %2 entrées au lieu de 10"),
                        {Quoted("memories"), std::to_string(memories.size())}));
         }
         for (int m = 0; m < FileMemoryCount; ++m) {
             const json& memory = memories[m];
-            const std::string where = Fill(Message("SettingFile", "mémoire %1 : "), {std::to_string(m)});
+            const std::string where =
+                Fill(Message("SettingFile", "mémoire %1 : "), {std::to_string(m)});
             if (memory.is_null()) continue;
-            if (!memory.is_object()) Fault(where + Message("SettingFile", "ce n'est ni null ni un objet"));
+            if (!memory.is_object())
+                Fault(where + Message("SettingFile", "ce n'est ni null ni un objet"));
             TFields memoryFields(memory, where);
             file.Memories[m] = ReadSetting(memoryFields, where);
             memoryFields.Done();
@@ -172,7 +187,8 @@ std::string Position(const json::parse_error& e) {
     int column = 0;
     const char* at = std::strstr(e.what(), "at line ");
     if (at != nullptr && std::sscanf(at, "at line %d, column %d", &line, &column) == 2) {
-        return Fill(Message("SettingFile", "ligne %1, colonne %2"), {std::to_string(line), std::to_string(column)});
+        return Fill(Message("SettingFile", "ligne %1, colonne %2"),
+                    {std::to_string(line), std::to_string(column)});
     }
     return Fill(Message("SettingFile", "octet %1"), {std::to_string(e.byte)});
 }
@@ -187,7 +203,8 @@ json Parse(const std::string& text) {
         if (event == json::parse_event_t::object_end) keys.pop_back();
         if (event == json::parse_event_t::key &&
             !keys.back().insert(parsed.get<std::string>()).second) {
-            Fault(Fill(Message("SettingFile", "le champ %1 apparaît deux fois"), {Quoted(parsed.get<std::string>())}));
+            Fault(Fill(Message("SettingFile", "le champ %1 apparaît deux fois"),
+                       {Quoted(parsed.get<std::string>())}));
         }
         return true;
     };
@@ -255,12 +272,15 @@ bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& e
     std::string text;
     const int readError = ReadAtMost(path, MaxFileSize + 1, text);
     if (readError != 0) {
-        error = Fill(Message("SettingFile", "Impossible de lire « %1 » : %2."), {path, SystemErrorText(readError)});
+        error = Fill(Message("SettingFile", "Impossible de lire « %1 » : %2."),
+                     {path, SystemErrorText(readError)});
         return false;
     }
-    std::string fault = Message("SettingFile", "le fichier dépasse 1 Mio, bien trop pour un réglage");
+    std::string fault =
+        Message("SettingFile", "le fichier dépasse 1 Mio, bien trop pour un réglage");
     if (text.size() <= MaxFileSize && SettingFromText(text, file, fault)) return true;
-    error = Fill(Message("SettingFile", "« %1 » n'est pas un réglage lisible : %2."), {path, fault});
+    error =
+        Fill(Message("SettingFile", "« %1 » n'est pas un réglage lisible : %2."), {path, fault});
     return false;
 }
 
@@ -272,7 +292,8 @@ bool WriteSettingFile(const std::string& path, const TSettingFile& file, std::st
     TSettingFile check;
     std::string fault;
     if (!SettingFromText(text, check, fault)) {
-        error = Fill(Message("SettingFile", "Impossible d'enregistrer « %1 » : %2."), {path, fault});
+        error =
+            Fill(Message("SettingFile", "Impossible d'enregistrer « %1 » : %2."), {path, fault});
         return false;
     }
     return WriteFileSafely(path, text, error);

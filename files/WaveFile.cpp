@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "LittleEndian.h"
+#include "Messages.h"
 #include "SafeFile.h"
 #include "Synthesis.h"
-#include "Messages.h"
 
 bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCount>& loop,
                    int64_t sampleCount, std::string& error) {
     // The data size field is 32 bits; far beyond any export duration.
     if (sampleCount < 0 || sampleCount * 2 > INT32_MAX - HeaderSize) {
-        error = Fill(Message("WaveFile", "Impossible d'écrire « %1 » : durée hors limites."), {path});
+        error =
+            Fill(Message("WaveFile", "Impossible d'écrire « %1 » : durée hors limites."), {path});
         return false;
     }
     uint8_t header[HeaderSize];
@@ -34,7 +35,9 @@ bool WriteLoopWave(const std::string& path, const std::array<int16_t, SampleCoun
 bool ExportWave(const std::string& path, const TWaveSetting& setting, int steps,
                 std::string& error) {
     if (steps < 1 || steps > MaxExportSteps) {
-        error = Fill(Message("WaveFile", "Impossible d'écrire « %1 » : la durée doit aller de 0,1 s à 10 minutes par pas de 0,1 s."),
+        error = Fill(Message("WaveFile",
+                             "Impossible d'écrire « %1 » : la durée doit aller de 0,1 s à 10 "
+                             "minutes par pas de 0,1 s."),
                      {path});
         return false;
     }

@@ -14,24 +14,25 @@ struct Text final {
 // Written out here rather than taken from QCommandLineParser::helpText(),
 // which needs an application object and so a display.
 QString Usage(const QString& program, const QString& keys) {
-    return Text::tr("Usage : %1 [FICHIER]\n"
-              "        %1 --render SORTIE.wav [--seconds S] [FICHIER]\n"
-              "Palvos construit une onde périodique à partir de ses huit premiers\n"
-              "harmoniques, en dessine deux périodes et la joue en boucle sans fin.\n"
-              "\n"
-              "  FICHIER        un fichier de réglage (.palvos) à ouvrir au démarrage\n"
-              "  --render SORTIE.wav [--seconds S] [FICHIER]\n"
-              "                 écrit S secondes (5 par défaut) du son de FICHIER, ou du\n"
-              "                 réglage de départ, dans un fichier WAV, sans fenêtre\n"
-              "  --lang fr|en   parle français ou anglais, quelle que soit la langue\n"
-              "                 du système\n"
-              "  -h, --help     affiche cette aide et quitte\n"
-              "  --version      affiche la version du programme et quitte\n"
-              "\n"
-              "Dans la fenêtre, un clic droit sur le dessin ouvre son menu (Ctrl+O ouvrir,\n"
-              "Ctrl+S enregistrer, Ctrl+E exporter le son, Ctrl+Maj+E l'image, Ctrl+C la\n"
-              "copier).\n"
-              "%2")
+    return Text::tr(
+               "Usage : %1 [FICHIER]\n"
+               "        %1 --render SORTIE.wav [--seconds S] [FICHIER]\n"
+               "Palvos construit une onde périodique à partir de ses huit premiers\n"
+               "harmoniques, en dessine deux périodes et la joue en boucle sans fin.\n"
+               "\n"
+               "  FICHIER        un fichier de réglage (.palvos) à ouvrir au démarrage\n"
+               "  --render SORTIE.wav [--seconds S] [FICHIER]\n"
+               "                 écrit S secondes (5 par défaut) du son de FICHIER, ou du\n"
+               "                 réglage de départ, dans un fichier WAV, sans fenêtre\n"
+               "  --lang fr|en   parle français ou anglais, quelle que soit la langue\n"
+               "                 du système\n"
+               "  -h, --help     affiche cette aide et quitte\n"
+               "  --version      affiche la version du programme et quitte\n"
+               "\n"
+               "Dans la fenêtre, un clic droit sur le dessin ouvre son menu (Ctrl+O ouvrir,\n"
+               "Ctrl+S enregistrer, Ctrl+E exporter le son, Ctrl+Maj+E l'image, Ctrl+C la\n"
+               "copier).\n"
+               "%2")
         .arg(program, keys.isEmpty() ? QString() : Text::tr("Mémoires :\n") + keys);
 }
 
@@ -55,7 +56,8 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical, const
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({"h", "help"}, Text::tr("affiche cette aide et quitte"));
-    const QCommandLineOption version("version", Text::tr("affiche la version du programme et quitte"));
+    const QCommandLineOption version("version",
+                                     Text::tr("affiche la version du programme et quitte"));
     parser.addOption(help);
     parser.addOption(version);
 
@@ -75,14 +77,16 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical, const
         line.action = CommandLine::Action::Print;
         line.output = QStringLiteral("Palvos " PALVOS_VERSION "\n");
     } else if (parser.positionalArguments().size() > 1) {
-        line = FailedLine(arguments, Text::tr("argument inattendu « %1 »")
-                                         .arg(parser.positionalArguments().at(1)));
+        line = FailedLine(
+            arguments,
+            Text::tr("argument inattendu « %1 »").arg(parser.positionalArguments().at(1)));
     } else if (!graphical) {
         line.action = CommandLine::Action::Fail;
         line.exitStatus = 1;
-        line.output = Text::tr("%1 : il faut une session graphique (ni DISPLAY ni WAYLAND_DISPLAY "
-                         "n'est défini) ; lancez-le depuis le bureau ou définissez "
-                         "QT_QPA_PLATFORM\n")
+        line.output = Text::tr(
+                          "%1 : il faut une session graphique (ni DISPLAY ni WAYLAND_DISPLAY "
+                          "n'est défini) ; lancez-le depuis le bureau ou définissez "
+                          "QT_QPA_PLATFORM\n")
                           .arg(program);
     } else if (!parser.positionalArguments().isEmpty()) {
         line.file = parser.positionalArguments().first();

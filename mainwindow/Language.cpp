@@ -56,8 +56,7 @@ std::optional<Language> TakeLanguageOption(QStringList& arguments, QString& erro
         }
         language = FromCode(value);
         if (!language && error.isEmpty()) {
-            error = QCoreApplication::translate("Language",
-                                                "--lang attend fr ou en, pas « %1 »")
+            error = QCoreApplication::translate("Language", "--lang attend fr ou en, pas « %1 »")
                         .arg(value);
         }
         for (int n = 0; n < taken; ++n) arguments.removeAt(i);
@@ -73,7 +72,9 @@ Language LanguageFor(const QStringList& uiLanguages) {
     return FromCode(code.toLower()).value_or(Language::French);
 }
 
-Language SystemLanguage() { return LanguageFor(QLocale::system().uiLanguages()); }
+Language SystemLanguage() {
+    return LanguageFor(QLocale::system().uiLanguages());
+}
 
 QString LanguageCode(Language language) {
     return language == Language::English ? QStringLiteral("en") : QStringLiteral("fr");
@@ -81,8 +82,7 @@ QString LanguageCode(Language language) {
 
 bool UseLanguage(Language language) {
     const QLocale locale(language == Language::English ? QLocale::English : QLocale::French,
-                         language == Language::English ? QLocale::UnitedStates
-                                                       : QLocale::France);
+                         language == Language::English ? QLocale::UnitedStates : QLocale::France);
     QLocale::setDefault(locale);
     SetMessageTranslation(TranslateMessage);
     const QString code = LanguageCode(language);

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     QString languageError;
-    const Language language = TakeLanguageOption(arguments, languageError).value_or(SystemLanguage());
+    const Language language =
+        TakeLanguageOption(arguments, languageError).value_or(SystemLanguage());
     CommandLine line;
     {
         // The command line speaks the chosen language too, without a display.

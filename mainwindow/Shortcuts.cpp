@@ -40,8 +40,9 @@ QString RestoreTip(int memory, bool used) {
 
 QString ShortcutHelp() {
     const int last = MemoryCount - 1;
-    return Text::tr("  %1 .. %2   mémorise le réglage dans la mémoire 0 à %3\n"
-              "  %4 .. %5     retrouve le réglage de la mémoire 0 à %3\n")
+    return Text::tr(
+               "  %1 .. %2   mémorise le réglage dans la mémoire 0 à %3\n"
+               "  %4 .. %5     retrouve le réglage de la mémoire 0 à %3\n")
         .arg(Shown(SaveShortcut(0)), Shown(SaveShortcut(last)), QString::number(last),
              Shown(RestoreShortcut(0)), Shown(RestoreShortcut(last)));
 }

@@ -1,10 +1,10 @@
 #include "TeachingMenu.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -28,7 +28,9 @@ static_assert(MemoryCount == FileMemoryCount, "a file holds every memory");
 
 namespace {
 
-QString SettingFilter() { return TTeachingMenu::tr("Réglages Palvos (*.palvos)"); }
+QString SettingFilter() {
+    return TTeachingMenu::tr("Réglages Palvos (*.palvos)");
+}
 
 std::string Local(const QString& path) {
     return path.toLocal8Bit().toStdString();
@@ -41,7 +43,8 @@ TTeachingMenu::TTeachingMenu(TPalvos* window)
       window_(window),
       warnings_(new TWarningDisplay(window)),
       menu_(new QMenu(window)) {
-    AddCommand(tr("Ouvrir un réglage…"), QKeySequence(Qt::CTRL | Qt::Key_O), &TTeachingMenu::AskOpen);
+    AddCommand(tr("Ouvrir un réglage…"), QKeySequence(Qt::CTRL | Qt::Key_O),
+               &TTeachingMenu::AskOpen);
     AddCommand(tr("Enregistrer le réglage…"), QKeySequence(Qt::CTRL | Qt::Key_S),
                &TTeachingMenu::AskSave);
     AddCommand(tr("Exporter le son (WAV)…"), QKeySequence(Qt::CTRL | Qt::Key_E),
@@ -53,7 +56,8 @@ TTeachingMenu::TTeachingMenu(TPalvos* window)
     AddCommand(tr("Copier l'image"), QKeySequence(Qt::CTRL | Qt::Key_C), &TTeachingMenu::AskCopy);
     QMenu* presets = menu_->addMenu(tr("Préréglages"));
     for (int i = 0; i < PresetCount; ++i) {
-        QAction* action = presets->addAction(QCoreApplication::translate("Presets", Presets()[i].Name.c_str()));
+        QAction* action =
+            presets->addAction(QCoreApplication::translate("Presets", Presets()[i].Name.c_str()));
         connect(action, &QAction::triggered, this, [this, i] { ApplyPreset(i); });
     }
     window->installEventFilter(this);
@@ -205,8 +209,8 @@ void TTeachingMenu::AskOpen() {
 }
 
 void TTeachingMenu::AskSave() {
-    QString path =
-        QFileDialog::getSaveFileName(window_, tr("Enregistrer le réglage"), QString(), SettingFilter());
+    QString path = QFileDialog::getSaveFileName(window_, tr("Enregistrer le réglage"), QString(),
+                                                SettingFilter());
     if (path.isEmpty()) return;
     if (!path.endsWith(".palvos")) path += ".palvos";
     SaveSetting(path);
@@ -214,13 +218,13 @@ void TTeachingMenu::AskSave() {
 
 void TTeachingMenu::AskExportSound() {
     bool ok = false;
-    const double seconds = QInputDialog::getDouble(
-        window_, tr("Exporter le son"),
-        tr("Durée (secondes) :"), DefaultExportSteps / double(ExportStepsPerSecond), 0.1,
-        MaxExportSteps / double(ExportStepsPerSecond), 1, &ok, {}, 0.1);
+    const double seconds =
+        QInputDialog::getDouble(window_, tr("Exporter le son"), tr("Durée (secondes) :"),
+                                DefaultExportSteps / double(ExportStepsPerSecond), 0.1,
+                                MaxExportSteps / double(ExportStepsPerSecond), 1, &ok, {}, 0.1);
     if (!ok) return;
-    QString path =
-        QFileDialog::getSaveFileName(window_, tr("Exporter le son"), QString(), tr("Son WAV (*.wav)"));
+    QString path = QFileDialog::getSaveFileName(window_, tr("Exporter le son"), QString(),
+                                                tr("Son WAV (*.wav)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(".wav", Qt::CaseInsensitive)) path += ".wav";
     ExportSound(path, static_cast<int>(std::lround(seconds * ExportStepsPerSecond)));
@@ -228,8 +232,9 @@ void TTeachingMenu::AskExportSound() {
 
 void TTeachingMenu::AskExportPicture() {
     QString filter;
-    QString path = QFileDialog::getSaveFileName(window_, tr("Exporter l'image"), QString(),
-                                                tr("Image PNG (*.png);;Image SVG (*.svg)"), &filter);
+    QString path =
+        QFileDialog::getSaveFileName(window_, tr("Exporter l'image"), QString(),
+                                     tr("Image PNG (*.png);;Image SVG (*.svg)"), &filter);
     if (path.isEmpty()) return;
     const bool svg = filter.contains("svg");
     if (!path.endsWith(svg ? ".svg" : ".png", Qt::CaseInsensitive)) path += svg ? ".svg" : ".png";

@@ -95,8 +95,9 @@ bool TWarningDisplay::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::ToolTip && layer_->Saturating()) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (layer_->MarkRect().contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), QCoreApplication::translate("Warnings", SaturationExplanation), window_,
-                               layer_->MarkRect());
+            QToolTip::showText(help->globalPos(),
+                               QCoreApplication::translate("Warnings", SaturationExplanation),
+                               window_, layer_->MarkRect());
             return true;
         }
     }

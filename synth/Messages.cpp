@@ -6,7 +6,9 @@ MessageTranslation Translation = nullptr;
 
 }  // namespace
 
-void SetMessageTranslation(MessageTranslation translation) { Translation = translation; }
+void SetMessageTranslation(MessageTranslation translation) {
+    Translation = translation;
+}
 
 std::string Message(const char* context, const char* text) {
     return Translation != nullptr ? Translation(context, text) : std::string(text);

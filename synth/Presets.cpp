@@ -38,7 +38,8 @@ const std::array<TPreset, PresetCount>& Presets() {
         {PALVOS_TEXT("Presets", "Carré"), Series(false, true, 1), std::nullopt},
         {PALVOS_TEXT("Presets", "Dent de scie"), Series(false, false, 1), std::nullopt},
         {PALVOS_TEXT("Presets", "Triangle"), Series(true, true, 2), std::nullopt},
-        {PALVOS_TEXT("Presets", "Réglage de départ"), Sine({2.0, 0, 0.6, 0, 0.44, 0, 0.42, 0}), 440},
+        {PALVOS_TEXT("Presets", "Réglage de départ"), Sine({2.0, 0, 0.6, 0, 0.44, 0, 0.42, 0}),
+         440},
     }};
     return presets;
 }

@@ -131,14 +131,12 @@ void TestCommandLine::languageOption_data() {
                           << QStringList{"Palvo", "a.palvos"} << "";
     QTest::newRow("--lang en") << QStringList{"Palvo", "--lang", "en", "--help"} << en
                                << QStringList{"Palvo", "--help"} << "";
-    QTest::newRow("--lang=fr after the file")
-        << QStringList{"Palvo", "a.palvos", "--lang=fr"} << fr << QStringList{"Palvo", "a.palvos"}
-        << "";
+    QTest::newRow("--lang=fr after the file") << QStringList{"Palvo", "a.palvos", "--lang=fr"} << fr
+                                              << QStringList{"Palvo", "a.palvos"} << "";
     QTest::newRow("before --render") << QStringList{"Palvo", "--lang", "en", "--render", "o.wav"}
                                      << en << QStringList{"Palvo", "--render", "o.wav"} << "";
     QTest::newRow("the last one wins")
-        << QStringList{"Palvo", "--lang", "fr", "--lang", "en"} << en << QStringList{"Palvo"}
-        << "";
+        << QStringList{"Palvo", "--lang", "fr", "--lang", "en"} << en << QStringList{"Palvo"} << "";
     QTest::newRow("not shipped") << QStringList{"Palvo", "--lang", "de"} << -1
                                  << QStringList{"Palvo"} << "« de »";
     QTest::newRow("a bad one is not hidden by a good one")
@@ -188,8 +186,7 @@ void TestCommandLine::program_data() {
     row("no graphical session", {}, {}, 1, "", "il faut une session graphique");
 
     // One language at a time, Qt's own messages included.
-    row("help in French", {"LANG=fr_FR.UTF-8"}, {"--help"}, 0, "affiche cette aide et quitte",
-        "");
+    row("help in French", {"LANG=fr_FR.UTF-8"}, {"--help"}, 0, "affiche cette aide et quitte", "");
     row("help in English", english, {"--help"}, 0, "Usage: Palvo [FILE]", "");
     row("help in English lists the keys in English", english, {"--help"}, 0,
         "store the setting in memory 0 to 9", "");
@@ -206,8 +203,9 @@ void TestCommandLine::program_data() {
         "Fichier de sortie manquant. Usage : Palvo --render SORTIE.wav");
     row("render error in English", english, {"--render"}, 2, "",
         "Missing output file. Usage: Palvo --render OUT.wav");
-    row("render error in English by --lang", {}, {"--lang", "en", "--render", "x.wav", "--seconds",
-        "0,01"}, 1, "", "Invalid duration '0,01': 0.1 to 600 seconds");
+    row("render error in English by --lang", {},
+        {"--lang", "en", "--render", "x.wav", "--seconds", "0,01"}, 1, "",
+        "Invalid duration '0,01': 0.1 to 600 seconds");
     row("render error in French by --lang", english, {"--lang=fr", "--render", "x.wav", "--nope"},
         2, "", "Option inconnue « --nope ». Usage : Palvo --render");
 }

@@ -39,7 +39,9 @@ std::string Tagged(const char* context, const char* text) {
 
 // The hook is process-wide: put back for the other tests however this one ends.
 struct TranslationGuard {
-    explicit TranslationGuard(MessageTranslation translation) { SetMessageTranslation(translation); }
+    explicit TranslationGuard(MessageTranslation translation) {
+        SetMessageTranslation(translation);
+    }
     ~TranslationGuard() { SetMessageTranslation(nullptr); }
 };
 

@@ -83,8 +83,8 @@ void TestLanguage::window_data() {
     QTest::newRow("LANG=fr_FR.UTF-8") << QStringList{"LANG=fr_FR.UTF-8"} << QStringList{} << french;
     QTest::newRow("LANG=C.UTF-8") << QStringList{"LANG=C.UTF-8"} << QStringList{} << french;
     QTest::newRow("no locale at all") << QStringList{} << QStringList{} << french;
-    QTest::newRow("LANG=en_US.UTF-8") << QStringList{"LANG=en_US.UTF-8"} << QStringList{}
-                                      << english;
+    QTest::newRow("LANG=en_US.UTF-8")
+        << QStringList{"LANG=en_US.UTF-8"} << QStringList{} << english;
     QTest::newRow("LC_MESSAGES=en_GB.UTF-8 over LANG=fr_FR.UTF-8")
         << QStringList{"LANG=fr_FR.UTF-8", "LC_MESSAGES=en_GB.UTF-8"} << QStringList{} << english;
     QTest::newRow("LANGUAGE=de, a language not shipped, over English")
