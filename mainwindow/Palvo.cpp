@@ -32,6 +32,7 @@ int Render(const std::vector<std::string>& words) {
 // The file named on the command line, in the bytes it was given.
 std::string FileWord(const std::vector<std::string>& words) {
     std::vector<const char*> pointers;
+    pointers.reserve(words.size());
     for (const std::string& w : words) pointers.push_back(w.c_str());
     return FileArgument(static_cast<int>(pointers.size()), pointers.data());
 }

@@ -120,7 +120,7 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
     <message>
         <source>Réglage de départ</source>
-        <translation>Start setting</translation>
+        <translation>Start Setting</translation>
     </message>
 </context>
 <context>

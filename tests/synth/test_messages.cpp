@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the libraries without Qt: arguments put in their places, and
 // the program's translation used when it installs one.
 #include <gtest/gtest.h>

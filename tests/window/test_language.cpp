@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language the program speaks, chosen from the environment or from
 // --lang: the window's own texts, Qt's own dialog buttons and the decimal
 // separator all follow it. The environment is read once per process, so
