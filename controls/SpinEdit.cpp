@@ -108,8 +108,8 @@ TSpinEdit::TSpinEdit(QWidget* parent)
     };
     setUpButton(upButton_, Qt::UpArrow, 1);
     setUpButton(downButton_, Qt::DownArrow, -1);
-    upButton_->setAccessibleName("Plus");
-    downButton_->setAccessibleName("Moins");
+    upButton_->setAccessibleName(tr("Plus"));
+    downButton_->setAccessibleName(tr("Moins"));
 }
 
 void TSpinEdit::SetAccessibleText(const QString& name, const QString& description) {

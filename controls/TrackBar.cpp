@@ -138,11 +138,11 @@ double TTrackBar::Level() const {
 
 QString TTrackBar::LevelText() const {
     if (levelCaption_.isEmpty()) return {};
-    return levelCaption_ + " : " + LevelValueText();
+    return tr("%1 : %2").arg(levelCaption_, LevelValueText());
 }
 
 QString TTrackBar::LevelValueText() const {
-    return QLocale(QLocale::French).toString(Level(), 'f', 2);
+    return QLocale().toString(Level(), 'f', 2);
 }
 
 void TTrackBar::keyPressEvent(QKeyEvent* event) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "Messages.h"
+
 namespace {
 
 // Length of the UTF-8 sequence that starts at `at` and its code point, or 0
@@ -98,5 +100,5 @@ std::string EscapedText(const std::string& bytes) {
 }
 
 std::string Quoted(const std::string& bytes) {
-    return "« " + EscapedText(bytes) + " »";
+    return Fill(Message("MessageText", "« %1 »"), {EscapedText(bytes)});
 }

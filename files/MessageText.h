@@ -12,5 +12,5 @@
 constexpr int MaxQuotedChars = 120;
 std::string EscapedText(const std::string& bytes);
 
-// EscapedText between French quotes: "« name »".
+// EscapedText between the quotes of the language shown: "« name »" in French.
 std::string Quoted(const std::string& bytes);

@@ -4,14 +4,17 @@
 #include <cctype>
 
 #include "MessageText.h"
+#include "Messages.h"
 #include "Presets.h"
 #include "SettingFile.h"
 #include "WaveFile.h"
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage : Palvo --render SORTIE.wav [--seconds S] [--seamless] [RÉGLAGE.palvos]";
+std::string Usage() {
+    return Message("Render",
+                   "Usage : Palvo --render SORTIE.wav [--seconds S] [--seamless] [RÉGLAGE.palvos]");
+}
 
 int Fail(std::ostream& errors, const std::string& line, int status) {
     errors << line << '\n';
@@ -56,9 +59,11 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
         const std::string& a = arguments[i];
         if (a == "--seconds") {
             if (i + 1 == arguments.size()) {
-                return Fail(errors,
-                            "--seconds attend une durée en secondes (par exemple 5 ou 0.3).",
-                            RenderFailed);
+                return Fail(
+                    errors,
+                    Message("Render",
+                            "--seconds attend une durée en secondes (par exemple 5 ou 0.3)."),
+                    RenderFailed);
             }
             seconds = arguments[++i];
         } else if (a.rfind("--seconds=", 0) == 0) {
@@ -66,16 +71,21 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
         } else if (a == "--seamless") {
             seamless = true;
         } else if (a.size() > 1 && a[0] == '-') {
-            return Fail(errors, "Option inconnue " + Quoted(a) + ". " + Usage, RenderUsageError);
+            return Fail(errors,
+                        Fill(Message("Render", "Option inconnue %1. %2"), {Quoted(a), Usage()}),
+                        RenderUsageError);
         } else {
             positional.push_back(a);
         }
     }
     if (positional.empty())
-        return Fail(errors, std::string("Fichier de sortie manquant. ") + Usage, RenderUsageError);
-    if (positional.size() > 2) {
-        return Fail(errors, "Argument en trop " + Quoted(positional[2]) + ". " + Usage,
+        return Fail(errors, Fill(Message("Render", "Fichier de sortie manquant. %1"), {Usage()}),
                     RenderUsageError);
+    if (positional.size() > 2) {
+        return Fail(
+            errors,
+            Fill(Message("Render", "Argument en trop %1. %2"), {Quoted(positional[2]), Usage()}),
+            RenderUsageError);
     }
 
     int steps = DefaultExportSteps;
@@ -83,8 +93,10 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
         const std::optional<int> parsed = ParseSeconds(*seconds);
         if (!parsed) {
             return Fail(errors,
-                        "Durée invalide " + Quoted(*seconds) +
-                            " : de 0.1 à 600 secondes, par pas de 0.1 (par exemple 5 ou 0.3).",
+                        Fill(Message("Render",
+                                     "Durée invalide %1 : de 0.1 à 600 secondes, par pas de "
+                                     "0.1 (par exemple 5 ou 0.3)."),
+                             {Quoted(*seconds)}),
                         RenderFailed);
         }
         steps = *parsed;
@@ -103,7 +115,9 @@ int RunRender(const std::vector<std::string>& arguments, std::ostream& errors,
     bool shown = false;
     const TWriteProgress progress = [&](int64_t done, int64_t total) {
         if (options.terminal && Clock::now() - start >= options.progressDelay) {
-            errors << "\rRendu de " << Quoted(positional[0]) << " : " << done * 100 / total << " %"
+            errors << '\r'
+                   << Fill(Message("Render", "Rendu de %1 : %2 %"),
+                           {Quoted(positional[0]), std::to_string(done * 100 / total)})
                    << std::flush;
             shown = true;
         }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "MessageText.h"
+#include "Messages.h"
 #include "SystemError.h"
 
 namespace {
@@ -151,7 +152,8 @@ bool TSafeFile::Fail(int error) {
 }
 
 bool TSafeFile::Refuse(const std::string& reason) {
-    if (!failed_) error_ = "Impossible d'écrire " + Quoted(path_) + " : " + reason + ".";
+    if (!failed_)
+        error_ = Fill(Message("SafeFile", "Impossible d'écrire %1 : %2."), {Quoted(path_), reason});
     failed_ = true;
     Discard();
     return false;
@@ -171,7 +173,8 @@ bool TSafeFile::Check() {
     struct stat target {};
     if (::stat(path_.c_str(), &target) == 0) {
         if (S_ISDIR(target.st_mode)) return Fail(EISDIR);
-        if (!S_ISREG(target.st_mode)) return Refuse("ce n'est pas un fichier ordinaire");
+        if (!S_ISREG(target.st_mode))
+            return Refuse(Message("SafeFile", "ce n'est pas un fichier ordinaire"));
     } else if (errno != ENOENT) {
         return Fail(errno);
     }
@@ -181,11 +184,12 @@ bool TSafeFile::Check() {
     struct stat info {};
     exists_ = ::lstat(real_.c_str(), &info) == 0;
     if (!exists_) return errno == ENOENT || Fail(errno);
-    if (!S_ISREG(info.st_mode)) return Refuse("ce n'est pas un fichier ordinaire");
+    if (!S_ISREG(info.st_mode))
+        return Refuse(Message("SafeFile", "ce n'est pas un fichier ordinaire"));
     if (info.st_nlink > 1) {
-        return Refuse(
-            "le fichier a plusieurs noms (liens physiques) et le remplacer les séparerait ; "
-            "choisissez un autre nom");
+        return Refuse(Message("SafeFile",
+                              "le fichier a plusieurs noms (liens physiques) et le remplacer les "
+                              "séparerait ; choisissez un autre nom"));
     }
     // A file the user could not write in place is not replaced either, nor
     // one made read-only for everybody (which root could write).

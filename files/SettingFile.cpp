@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MessageText.h"
+#include "Messages.h"
 #include "SafeFile.h"
 #include "SystemError.h"
 
@@ -70,7 +71,8 @@ public:
 
     const json& Take(const char* name) {
         const auto it = object_.find(name);
-        if (it == object_.end()) Fault(where_ + "il manque le champ " + Quoted(name));
+        if (it == object_.end())
+            Fault(where_ + Fill(Message("SettingFile", "il manque le champ %1"), {Quoted(name)}));
         taken_.insert(name);
         return *it;
     }
@@ -78,7 +80,8 @@ public:
     void Done() const {
         for (const auto& item : object_.items()) {
             if (taken_.count(item.key()) == 0)
-                Fault(where_ + "champ inconnu " + Quoted(item.key()));
+                Fault(where_ +
+                      Fill(Message("SettingFile", "champ inconnu %1"), {Quoted(item.key())}));
         }
     }
 
@@ -89,32 +92,39 @@ private:
 };
 
 int32_t ReadFrequency(const json& value, const std::string& where) {
-    if (!value.is_number_integer()) Fault(where + Quoted("frequency") + " doit être un entier");
+    if (!value.is_number_integer())
+        Fault(where +
+              Fill(Message("SettingFile", "%1 doit être un entier"), {Quoted("frequency")}));
     const bool fits = value.is_number_unsigned()
                           ? value.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
                           : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
     if (!fits) {
-        Fault(where + Quoted("frequency") + " vaut " + value.dump() +
-              ", hors des entiers de 32 bits");
+        Fault(where + Fill(Message("SettingFile", "%1 vaut %2, hors des entiers de 32 bits"),
+                           {Quoted("frequency"), value.dump()}));
     }
     return static_cast<int32_t>(value.get<int64_t>());
 }
 
 void ReadAmplitudes(const json& value, const char* name, int first, TAmplitudes& a,
                     const std::string& where) {
-    if (!value.is_array()) Fault(where + Quoted(name) + " doit être une liste de huit nombres");
+    if (!value.is_array())
+        Fault(where + Fill(Message("SettingFile", "%1 doit être une liste de huit nombres"),
+                           {Quoted(name)}));
     if (value.size() != HarmonicCount) {
-        Fault(where + Quoted(name) + " a " + std::to_string(value.size()) +
-              " amplitudes au lieu de 8");
+        Fault(where + Fill(Message("SettingFile", "%1 a %2 amplitudes au lieu de 8"),
+                           {Quoted(name), std::to_string(value.size())}));
     }
     for (int n = 1; n <= HarmonicCount; ++n) {
         const json& item = value[n - 1];
-        const std::string at = where + Quoted(name) + ", harmonique " + std::to_string(n) + " : ";
-        if (!item.is_number()) Fault(at + "ce n'est pas un nombre");
+        const std::string at = where + Fill(Message("SettingFile", "%1, harmonique %2 : "),
+                                            {Quoted(name), std::to_string(n)});
+        if (!item.is_number()) Fault(at + Message("SettingFile", "ce n'est pas un nombre"));
         const double amplitude = item.get<double>();
-        if (!std::isfinite(amplitude)) Fault(at + "ce n'est pas un nombre fini");
+        if (!std::isfinite(amplitude))
+            Fault(at + Message("SettingFile", "ce n'est pas un nombre fini"));
         if (!(amplitude >= 0.0 && amplitude <= 2.0)) {
-            Fault(at + NumberText(amplitude) + " est hors de 0..2");
+            Fault(at +
+                  Fill(Message("SettingFile", "%1 est hors de 0..2"), {NumberText(amplitude)}));
         }
         a[first + n] = amplitude;
     }
@@ -130,29 +140,36 @@ TWaveSetting ReadSetting(TFields& fields, const std::string& where) {
 }
 
 TSettingFile ReadRoot(const json& root) {
-    if (!root.is_object()) Fault("le contenu n'est pas un objet JSON");
+    if (!root.is_object()) Fault(Message("SettingFile", "le contenu n'est pas un objet JSON"));
     TFields fields(root, "");
     const json& format = fields.Take("format");
-    if (format != "palvos") Fault(Quoted("format") + " ne vaut pas \"palvos\"");
+    if (format != "palvos")
+        Fault(Fill(Message("SettingFile", "%1 ne vaut pas \"palvos\""), {Quoted("format")}));
     const json& version = fields.Take("version");
-    if (!version.is_number_integer()) Fault(Quoted("version") + " doit être un entier");
-    if (version != 1) Fault("version " + version.dump() + " inconnue (seule la version 1 est lue)");
+    if (!version.is_number_integer())
+        Fault(Fill(Message("SettingFile", "%1 doit être un entier"), {Quoted("version")}));
+    if (version != 1)
+        Fault(Fill(Message("SettingFile", "version %1 inconnue (seule la version 1 est lue)"),
+                   {version.dump()}));
 
     TSettingFile file;
     file.Current = ReadSetting(fields, "");
     if (root.contains("memories")) {
         const json& memories = fields.Take("memories");
         if (!memories.is_array())
-            Fault(Quoted("memories") + " doit être une liste de dix mémoires");
+            Fault(Fill(Message("SettingFile", "%1 doit être une liste de dix mémoires"),
+                       {Quoted("memories")}));
         if (memories.size() != FileMemoryCount) {
-            Fault(Quoted("memories") + " a " + std::to_string(memories.size()) +
-                  " entrées au lieu de 10");
+            Fault(Fill(Message("SettingFile", "%1 a %2 entrées au lieu de 10"),
+                       {Quoted("memories"), std::to_string(memories.size())}));
         }
         for (int m = 0; m < FileMemoryCount; ++m) {
             const json& memory = memories[m];
-            const std::string where = "mémoire " + std::to_string(m) + " : ";
+            const std::string where =
+                Fill(Message("SettingFile", "mémoire %1 : "), {std::to_string(m)});
             if (memory.is_null()) continue;
-            if (!memory.is_object()) Fault(where + "ce n'est ni null ni un objet");
+            if (!memory.is_object())
+                Fault(where + Message("SettingFile", "ce n'est ni null ni un objet"));
             TFields memoryFields(memory, where);
             file.Memories[m] = ReadSetting(memoryFields, where);
             memoryFields.Done();
@@ -169,9 +186,10 @@ std::string Position(const json::parse_error& e) {
     int column = 0;
     const char* at = std::strstr(e.what(), "at line ");
     if (at != nullptr && std::sscanf(at, "at line %d, column %d", &line, &column) == 2) {
-        return "ligne " + std::to_string(line) + ", colonne " + std::to_string(column);
+        return Fill(Message("SettingFile", "ligne %1, colonne %2"),
+                    {std::to_string(line), std::to_string(column)});
     }
-    return "octet " + std::to_string(e.byte);
+    return Fill(Message("SettingFile", "octet %1"), {std::to_string(e.byte)});
 }
 
 json Parse(const std::string& text) {
@@ -184,7 +202,8 @@ json Parse(const std::string& text) {
         if (event == json::parse_event_t::object_end) keys.pop_back();
         if (event == json::parse_event_t::key &&
             !keys.back().insert(parsed.get<std::string>()).second) {
-            Fault("le champ " + Quoted(parsed.get<std::string>()) + " apparaît deux fois");
+            Fault(Fill(Message("SettingFile", "le champ %1 apparaît deux fois"),
+                       {Quoted(parsed.get<std::string>())}));
         }
         return true;
     };
@@ -196,19 +215,22 @@ json Parse(const std::string& text) {
         const size_t line =
             1 + static_cast<size_t>(std::count(text.begin(), text.begin() + nul, '\n'));
         const size_t column = lineStart == std::string::npos ? nul + 1 : nul - lineStart;
-        Fault("ce n'est pas du JSON valide (ligne " + std::to_string(line) + ", colonne " +
-              std::to_string(column) + ")");
+        Fault(Fill(Message("SettingFile", "ce n'est pas du JSON valide (%1)"),
+                   {Fill(Message("SettingFile", "ligne %1, colonne %2"),
+                         {std::to_string(line), std::to_string(column)})}));
     }
     try {
         return json::parse(text, noDuplicates);
     } catch (const json::parse_error& e) {
-        Fault("ce n'est pas du JSON valide (" + Position(e) + ")");
+        Fault(Fill(Message("SettingFile", "ce n'est pas du JSON valide (%1)"), {Position(e)}));
     } catch (const json::out_of_range&) {
-        Fault("un nombre dépasse ce qu'un double peut tenir");
+        Fault(Message("SettingFile", "un nombre dépasse ce qu'un double peut tenir"));
     }
 }
 
-constexpr const char* NotRegular = "ce n'est pas un fichier ordinaire";
+std::string NotRegular() {
+    return Message("SettingFile", "ce n'est pas un fichier ordinaire");
+}
 
 // Up to `limit` bytes of the regular file at `path` into `text`. Empty, or
 // why the file cannot be read.
@@ -216,7 +238,7 @@ std::string ReadAtMost(const std::string& path, size_t limit, std::string& text)
     // Without O_NONBLOCK a FIFO would block the open until a writer came;
     // a socket refuses the open with ENXIO.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENXIO ? NotRegular : SystemErrorText(errno);
+    if (fd < 0) return errno == ENXIO ? NotRegular() : SystemErrorText(errno);
     struct stat info {};
     std::string error;
     if (::fstat(fd, &info) != 0) {
@@ -224,7 +246,7 @@ std::string ReadAtMost(const std::string& path, size_t limit, std::string& text)
     } else if (S_ISDIR(info.st_mode)) {
         error = SystemErrorText(EISDIR);
     } else if (!S_ISREG(info.st_mode)) {
-        error = NotRegular;
+        error = NotRegular();
     }
     text.assign(limit, '\0');
     size_t got = 0;
@@ -275,12 +297,15 @@ bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& e
     std::string text;
     const std::string readError = ReadAtMost(path, MaxFileSize + 1, text);
     if (!readError.empty()) {
-        error = "Impossible de lire " + Quoted(path) + " : " + readError + ".";
+        error =
+            Fill(Message("SettingFile", "Impossible de lire %1 : %2."), {Quoted(path), readError});
         return false;
     }
-    std::string fault = "le fichier dépasse 1 Mio, bien trop pour un réglage";
+    std::string fault =
+        Message("SettingFile", "le fichier dépasse 1 Mio, bien trop pour un réglage");
     if (text.size() <= MaxFileSize && SettingFromText(text, file, fault)) return true;
-    error = Quoted(path) + " n'est pas un réglage lisible : " + fault + ".";
+    error = Fill(Message("SettingFile", "%1 n'est pas un réglage lisible : %2."),
+                 {Quoted(path), fault});
     return false;
 }
 
@@ -292,7 +317,8 @@ bool WriteSettingFile(const std::string& path, const TSettingFile& file, std::st
     TSettingFile check;
     std::string fault;
     if (!SettingFromText(text, check, fault)) {
-        error = "Impossible d'enregistrer " + Quoted(path) + " : " + fault + ".";
+        error = Fill(Message("SettingFile", "Impossible d'enregistrer %1 : %2."),
+                     {Quoted(path), fault});
         return false;
     }
     return WriteFileSafely(path, text, error);

@@ -3,27 +3,28 @@
 
 #include <cerrno>
 #include <cstring>
+#include "Messages.h"
 
 std::string SystemErrorText(int error) {
     switch (error) {
         case ENOENT:
-            return "le fichier ou son dossier n'existe pas";
+            return Message("SystemError", "le fichier ou son dossier n'existe pas");
         case ENOTDIR:
-            return "un élément du chemin n'est pas un dossier";
+            return Message("SystemError", "un élément du chemin n'est pas un dossier");
         case EISDIR:
-            return "c'est un dossier";
+            return Message("SystemError", "c'est un dossier");
         case EACCES:
         case EPERM:
-            return "permission refusée";
+            return Message("SystemError", "permission refusée");
         case EROFS:
-            return "le disque est en lecture seule";
+            return Message("SystemError", "le disque est en lecture seule");
         case ENOSPC:
         case EDQUOT:
-            return "le disque est plein";
+            return Message("SystemError", "le disque est plein");
         case EFBIG:
-            return "le fichier dépasse la taille permise";
+            return Message("SystemError", "le fichier dépasse la taille permise");
         case ENAMETOOLONG:
-            return "le nom est trop long";
+            return Message("SystemError", "le nom est trop long");
         default:
             return std::strerror(error);
     }

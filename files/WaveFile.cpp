@@ -6,10 +6,11 @@
 
 #include "LittleEndian.h"
 #include "MessageText.h"
+#include "Messages.h"
 #include "SafeFile.h"
 #include "Synthesis.h"
 
-const char* const WriteCancelled = "exportation annulée";
+const char* const WriteCancelled = PALVOS_TEXT("WaveFile", "exportation annulée");
 
 namespace {
 
@@ -26,7 +27,8 @@ bool WriteLoopWave(const std::string& path, const int16_t* loop, int loopLength,
                    int64_t sampleCount, std::string& error, const TWriteProgress& progress) {
     // The data size field is 32 bits; far beyond any export duration.
     if (sampleCount < 0 || sampleCount * 2 > INT32_MAX - HeaderSize) {
-        error = "Impossible d'écrire " + Quoted(path) + " : durée hors limites.";
+        error = Fill(Message("WaveFile", "Impossible d'écrire %1 : durée hors limites."),
+                     {Quoted(path)});
         return false;
     }
     uint8_t header[HeaderSize];
@@ -42,7 +44,8 @@ bool WriteLoopWave(const std::string& path, const int16_t* loop, int loopLength,
         if (progress && done - reported >= ProgressEverySamples) {
             reported = done;
             if (!progress(done, sampleCount)) {
-                error = "Impossible d'écrire " + Quoted(path) + " : " + WriteCancelled + ".";
+                error = Fill(Message("WaveFile", "Impossible d'écrire %1 : %2."),
+                             {Quoted(path), Message("WaveFile", WriteCancelled)});
                 return false;  // the temporary file goes with `file`
             }
         }
@@ -63,8 +66,10 @@ std::vector<int16_t> ExportLoop(const TWaveSetting& setting, bool seamless) {
 
 bool CheckExportSteps(const std::string& path, int steps, std::string& error) {
     if (steps >= 1 && steps <= MaxExportSteps) return true;
-    error = "Impossible d'écrire " + Quoted(path) +
-            " : la durée doit aller de 0,1 s à 10 minutes par pas de 0,1 s.";
+    error = Fill(Message("WaveFile",
+                         "Impossible d'écrire %1 : la durée doit aller de 0,1 s à 10 "
+                         "minutes par pas de 0,1 s."),
+                 {Quoted(path)});
     return false;
 }
 

@@ -19,7 +19,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         ShowError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ShowError(QCoreApplication::translate("TApplication", "Erreur inconnue"));
+        ShowError(tr("Erreur inconnue"));
     }
     return false;
 }

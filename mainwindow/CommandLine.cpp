@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstring>
 
@@ -14,38 +15,60 @@ QString Escaped(const QString& text) {
     return QString::fromStdString(EscapedText(text.toStdString()));
 }
 
+// The texts of these free functions, under one translation context.
+struct Text final {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
+
 // Written out here rather than taken from QCommandLineParser::helpText(),
 // which needs an application object and so a display.
 QString Usage(const QString& program, const QString& keys) {
-    return QString(
-               "Usage: %1 [FILE]\n"
-               "       %1 --render OUT.wav [--seconds S] [--seamless] [FILE]\n"
-               "Palvos builds a periodic wave out of its first eight harmonics, draws two\n"
-               "periods of it and plays it as an endless loop.\n"
+    return Text::tr(
+               "Usage : %1 [FICHIER]\n"
+               "        %1 --render SORTIE.wav [--seconds S] [--seamless] [FICHIER]\n"
+               "Palvos construit une onde périodique à partir de ses huit premiers\n"
+               "harmoniques, en dessine deux périodes et la joue en boucle sans fin.\n"
                "\n"
-               "  FILE           a setting file (.palvos) to open at start\n"
-               "  --render OUT.wav [--seconds S] [--seamless] [FILE]\n"
-               "                 write S seconds (default 5) of the sound of FILE, or of\n"
-               "                 the start setting, as a WAV file, without any window;\n"
-               "                 --seamless loops whole periods (no jump at any frequency)\n"
-               "  -h, --help     show this help and exit\n"
-               "  --version      show the program's version and exit\n"
+               "  FICHIER        un fichier de réglage (.palvos) à ouvrir au démarrage\n"
+               "  --render SORTIE.wav [--seconds S] [--seamless] [FICHIER]\n"
+               "                 écrit S secondes (5 par défaut) du son de FICHIER, ou du\n"
+               "                 réglage de départ, dans un fichier WAV, sans fenêtre ;\n"
+               "                 --seamless boucle des périodes entières (aucun saut,\n"
+               "                 quelle que soit la fréquence)\n"
+               "  --lang fr|en   parle français ou anglais, quelle que soit la langue\n"
+               "                 du système\n"
+               "  -h, --help     affiche cette aide et quitte\n"
+               "  --version      affiche la version du programme et quitte\n"
                "\n"
-               "In the window, a right click on the drawing opens its menu (Ctrl+O open,\n"
-               "Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).\n"
+               "Dans la fenêtre, un clic droit sur le dessin ouvre son menu (Ctrl+O ouvrir,\n"
+               "Ctrl+S enregistrer, Ctrl+E exporter le son, Ctrl+Maj+E l'image, Ctrl+C la\n"
+               "copier).\n"
                "%2")
-        .arg(program, keys.isEmpty() ? QString() : "Memories:\n" + keys);
+        .arg(program, keys.isEmpty() ? QString() : Text::tr("Mémoires :\n") + keys);
+}
+
+QString ProgramName(const QStringList& arguments) {
+    return arguments.isEmpty() ? QStringLiteral("Palvo") : QFileInfo(arguments.first()).fileName();
 }
 
 }  // namespace
 
+CommandLine FailedLine(const QStringList& arguments, const QString& error) {
+    CommandLine line;
+    line.action = CommandLine::Action::Fail;
+    line.exitStatus = 2;
+    line.output = Text::tr("%1 : %2\nEssayez « %1 --help » pour en savoir plus.\n")
+                      .arg(ProgramName(arguments), error);
+    return line;
+}
+
 CommandLine ParseCommandLine(const QStringList& arguments, bool graphical, const QString& keys) {
-    const QString program =
-        arguments.isEmpty() ? QStringLiteral("Palvo") : QFileInfo(arguments.first()).fileName();
+    const QString program = ProgramName(arguments);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({"h", "help"}, "show this help and exit");
-    const QCommandLineOption version("version", "show the program's version and exit");
+    const QCommandLineOption help({"h", "help"}, Text::tr("affiche cette aide et quitte"));
+    const QCommandLineOption version("version",
+                                     Text::tr("affiche la version du programme et quitte"));
     parser.addOption(help);
     parser.addOption(version);
 
@@ -57,10 +80,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical, const
         return line;
     }
     if (!parser.parse(arguments)) {
-        line.action = CommandLine::Action::Fail;
-        line.exitStatus = 2;
-        line.output = QString("%1: %2\nTry '%1 --help' for more information.\n")
-                          .arg(program, Escaped(parser.errorText()));
+        line = FailedLine(arguments, Escaped(parser.errorText()));
     } else if (parser.isSet(help)) {
         line.action = CommandLine::Action::Print;
         line.output = Usage(program, keys);
@@ -68,17 +88,16 @@ CommandLine ParseCommandLine(const QStringList& arguments, bool graphical, const
         line.action = CommandLine::Action::Print;
         line.output = QStringLiteral("Palvos " PALVOS_VERSION "\n");
     } else if (parser.positionalArguments().size() > 1) {
-        line.action = CommandLine::Action::Fail;
-        line.exitStatus = 2;
-        line.output =
-            QString("%1: unexpected argument '%2'\nTry '%1 --help' for more information.\n")
-                .arg(program, Escaped(parser.positionalArguments().at(1)));
+        line = FailedLine(
+            arguments,
+            Text::tr("argument inattendu « %1 »").arg(Escaped(parser.positionalArguments().at(1))));
     } else if (!graphical) {
         line.action = CommandLine::Action::Fail;
         line.exitStatus = 1;
-        line.output = QString(
-                          "%1: needs a graphical session (no DISPLAY or WAYLAND_DISPLAY is set); "
-                          "start it from the desktop or set QT_QPA_PLATFORM\n")
+        line.output = Text::tr(
+                          "%1 : il faut une session graphique (ni DISPLAY ni WAYLAND_DISPLAY "
+                          "n'est défini) ; lancez-le depuis le bureau ou définissez "
+                          "QT_QPA_PLATFORM\n")
                           .arg(program);
     } else if (!parser.positionalArguments().isEmpty()) {
         line.file = parser.positionalArguments().first();

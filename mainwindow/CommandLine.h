@@ -28,6 +28,9 @@ struct CommandLine final {
 CommandLine ParseCommandLine(const QStringList& arguments, bool graphical,
                              const QString& keys = {});
 
+// The line that fails with `error`, naming the help (status 2).
+CommandLine FailedLine(const QStringList& arguments, const QString& error);
+
 // Whether the environment names a display (DISPLAY, WAYLAND_DISPLAY) or a
 // chosen Qt platform (QT_QPA_PLATFORM); empty values count as absent.
 bool HasGraphicalSession();

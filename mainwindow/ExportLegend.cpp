@@ -23,16 +23,16 @@ QString Component(int k) {
 }  // namespace
 
 QString LegendText(const TAmplitudes& amplitudes, int32_t frequency) {
-    const QLocale french(QLocale::French);
+    const QLocale locale;  // the language shown
     QStringList parts;
     parts
-        << QCoreApplication::translate("ExportLegend", "F = %1 Hz").arg(french.toString(frequency));
+        << QCoreApplication::translate("ExportLegend", "F = %1 Hz").arg(locale.toString(frequency));
     // Harmonic by harmonic, sine before cosine, as the ear takes them.
     for (int n = 1; n <= HarmonicCount; ++n) {
         for (const int k : {n, HarmonicCount + n}) {
             if (amplitudes[k] == 0.0) continue;
             parts << QString("%1 = %2").arg(
-                Component(k), french.toString(amplitudes[k], 'g', QLocale::FloatingPointShortest));
+                Component(k), locale.toString(amplitudes[k], 'g', QLocale::FloatingPointShortest));
         }
     }
     return parts.join(" ; ");

@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "Language.h"
 #include "PulseSoundService.h"
 #include "QuitRequest.h"
 #include "QuitSignals.h"
@@ -21,13 +22,19 @@
 
 namespace {
 
-// The render reads the arguments after "--render" as the system gave them:
-// a file name is bytes, whatever the locale makes of it.
-int Render(int argc, char** argv) {
-    const std::vector<std::string> words(argv + 2, argv + argc);
+// The render reads the words after "--render".
+int Render(const std::vector<std::string>& words) {
     TRenderOptions options;
     options.terminal = ::isatty(STDERR_FILENO) == 1;
-    return RunRender(words, std::cerr, options);
+    return RunRender({words.begin() + 2, words.end()}, std::cerr, options);
+}
+
+// The file named on the command line, in the bytes it was given.
+std::string FileWord(const std::vector<std::string>& words) {
+    std::vector<const char*> pointers;
+    pointers.reserve(words.size());
+    for (const std::string& w : words) pointers.push_back(w.c_str());
+    return FileArgument(static_cast<int>(pointers.size()), pointers.data());
 }
 
 // Task bars group the window with the launcher entry of this name and icon.
@@ -44,17 +51,32 @@ int main(int argc, char** argv) {
     // A file size limit (ulimit -f) then makes a write fail with EFBIG, which
     // is reported, instead of killing the program half-way through a file.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The words as the system gave them: a file name is bytes, whatever the
+    // locale makes of it.
+    std::vector<std::string> words(argv, argv + argc);
+    QString languageError;
+    const Language language = TakeLanguageOption(words, languageError).value_or(SystemLanguage());
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine line = ParseCommandLine(arguments, HasGraphicalSession(), ShortcutHelp());
-    if (line.action == CommandLine::Action::Render) return Render(argc, argv);
-    if (line.action != CommandLine::Action::Run) {
-        std::FILE* stream = line.action == CommandLine::Action::Print ? stdout : stderr;
-        std::fputs(line.output.toLocal8Bit().constData(), stream);
-        return line.exitStatus;
+    for (const std::string& w : words)
+        arguments << QString::fromLocal8Bit(QByteArray::fromStdString(w));
+    CommandLine line;
+    {
+        // The command line speaks the chosen language too, without a display.
+        const QCoreApplication core(argc, argv);
+        UseLanguage(language);
+        line = languageError.isEmpty()
+                   ? ParseCommandLine(arguments, HasGraphicalSession(), ShortcutHelp())
+                   : FailedLine(arguments, languageError);
+        if (line.action == CommandLine::Action::Render) return Render(words);
+        if (line.action != CommandLine::Action::Run) {
+            std::FILE* stream = line.action == CommandLine::Action::Print ? stdout : stderr;
+            std::fputs(line.output.toLocal8Bit().constData(), stream);
+            return line.exitStatus;
+        }
     }
 
     TApplication application(argc, argv);
+    UseLanguage(language);
     ShowIdentity();
     PulseSoundService sound;
     const SoundServiceInUse inUse(sound);
@@ -67,7 +89,7 @@ int main(int argc, char** argv) {
     // Once the window is up, so that a bad file's message has it as parent;
     // the start setting stays then.
     if (!line.file.isEmpty()) {
-        QTimer::singleShot(0, Palvos, [path = FileArgument(argc, argv)] {
+        QTimer::singleShot(0, Palvos, [path = FileWord(words)] {
             Palvos->findChild<TTeachingMenu*>()->OpenSettingFile(path);
         });
     }

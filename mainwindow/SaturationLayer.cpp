@@ -24,7 +24,7 @@ void TSaturationLayer::SetSaturating(bool saturating) {
 }
 
 QRect TSaturationLayer::MarkRect() const {
-    const QRect text = fontMetrics().boundingRect("Saturation");
+    const QRect text = fontMetrics().boundingRect(tr("Saturation"));
     return QRect(MarkMargin, MarkMargin, text.width() + 2, text.height());
 }
 
@@ -40,5 +40,5 @@ void TSaturationLayer::paintEvent(QPaintEvent*) {
     painter.drawLine(0, 0, width(), 0);
     painter.drawLine(0, bottom, width(), bottom);
     painter.setPen(red);
-    painter.drawText(MarkRect(), Qt::AlignLeft | Qt::AlignVCenter, "Saturation");
+    painter.drawText(MarkRect(), Qt::AlignLeft | Qt::AlignVCenter, tr("Saturation"));
 }

@@ -47,7 +47,7 @@ void TSpectrumView::paintEvent(QPaintEvent*) {
     const int top = line + 6;                    // room for the value above the tallest
     const int slot = width() / HarmonicCount;
     const double fullBar = 2 * std::sqrt(2.0);  // the largest amplitude: both at 2
-    const QLocale french(QLocale::French);
+    const QLocale locale;                       // the language shown
     painter.setPen(QColor(255, 0, 0));
     painter.drawLine(0, bottom, width(), bottom);
     for (const TSpectrumBar& bar : SpectrumBars(Amplitudes, Frequency)) {
@@ -59,13 +59,13 @@ void TSpectrumView::paintEvent(QPaintEvent*) {
         painter.setPen(bar.folds ? WarningColour() : QColor(0, 0, 0));
         const QRect column(left, 0, slot, line);
         painter.drawText(column.translated(0, bottom - barHeight - line - 2), Qt::AlignCenter,
-                         french.toString(bar.amplitude, 'f', 2));
+                         locale.toString(bar.amplitude, 'f', 2));
         const QString caption = bar.harmonic == 1 ? tr("F") : tr("%1F").arg(bar.harmonic);
         painter.drawText(column.translated(0, bottom + 2), Qt::AlignCenter, caption);
         painter.drawText(column.translated(0, bottom + 2 + line), Qt::AlignCenter,
-                         tr("%1 Hz").arg(french.toString(static_cast<qlonglong>(bar.hertz))));
+                         tr("%1 Hz").arg(locale.toString(static_cast<qlonglong>(bar.hertz))));
         painter.drawText(
             column.translated(0, bottom + 2 + 2 * line), Qt::AlignCenter,
-            bar.amplitude == 0 ? QString("–") : tr("%1°").arg(french.toString(bar.phase, 'f', 0)));
+            bar.amplitude == 0 ? QString("–") : tr("%1°").arg(locale.toString(bar.phase, 'f', 0)));
     }
 }

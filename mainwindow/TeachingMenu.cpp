@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -35,7 +36,10 @@ static_assert(MemoryCount == FileMemoryCount, "a file holds every memory");
 
 namespace {
 
-const QString SettingFilter = "Réglages Palvos (*.palvos)";
+QString SettingFilter() {
+    return TTeachingMenu::tr("Réglages Palvos (*.palvos)");
+}
+
 const QString LegendKey = "export/legend";
 
 // The name the system knows, the way Qt's own file access encodes it.
@@ -50,25 +54,27 @@ TTeachingMenu::TTeachingMenu(TPalvos* window)
       window_(window),
       warnings_(new TWarningDisplay(window)),
       menu_(new QMenu(window)) {
-    commands_.Open = AddCommand("Ouvrir un réglage…", QKeySequence(Qt::CTRL | Qt::Key_O),
+    commands_.Open = AddCommand(tr("Ouvrir un réglage…"), QKeySequence(Qt::CTRL | Qt::Key_O),
                                 &TTeachingMenu::AskOpen);
     // Ctrl+S belongs to the menu bar's "Enregistrer le réglage", which saves
     // into the file in use without asking.
     commands_.SaveAs =
-        AddCommand("Enregistrer le réglage…", QKeySequence(), &TTeachingMenu::AskSave);
-    commands_.ExportSound = AddCommand("Exporter le son (WAV)…", QKeySequence(Qt::CTRL | Qt::Key_E),
-                                       &TTeachingMenu::AskExportSound);
+        AddCommand(tr("Enregistrer le réglage…"), QKeySequence(), &TTeachingMenu::AskSave);
+    commands_.ExportSound =
+        AddCommand(tr("Exporter le son (WAV)…"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                   &TTeachingMenu::AskExportSound);
     commands_.ExportPicture =
-        AddCommand("Exporter l'image…", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+        AddCommand(tr("Exporter l'image…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
                    &TTeachingMenu::AskExportPicture);
     // A window shortcut: the frequency box's own Ctrl+C (copying its text)
     // takes precedence while it has the focus.
-    commands_.Copy =
-        AddCommand("Copier l'image", QKeySequence(Qt::CTRL | Qt::Key_C), &TTeachingMenu::AskCopy);
-    QMenu* presets = menu_->addMenu("Préréglages");
+    commands_.Copy = AddCommand(tr("Copier l'image"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                                &TTeachingMenu::AskCopy);
+    QMenu* presets = menu_->addMenu(tr("Préréglages"));
     commands_.Presets = presets;
     for (int i = 0; i < PresetCount; ++i) {
-        QAction* action = presets->addAction(QString::fromStdString(Presets()[i].Name));
+        QAction* action =
+            presets->addAction(QCoreApplication::translate("Presets", Presets()[i].Name.c_str()));
         connect(action, &QAction::triggered, this, [this, i] { ApplyPreset(i); });
     }
     window->installEventFilter(this);
@@ -262,13 +268,13 @@ void TTeachingMenu::ShowError(const QString& message) {
 
 void TTeachingMenu::AskOpen() {
     const QString path =
-        QFileDialog::getOpenFileName(window_, "Ouvrir un réglage", QString(), SettingFilter);
+        QFileDialog::getOpenFileName(window_, tr("Ouvrir un réglage"), QString(), SettingFilter());
     if (!path.isEmpty()) OpenSetting(path);
 }
 
 void TTeachingMenu::AskSave() {
-    QString path =
-        QFileDialog::getSaveFileName(window_, "Enregistrer le réglage", QString(), SettingFilter);
+    QString path = QFileDialog::getSaveFileName(window_, tr("Enregistrer le réglage"), QString(),
+                                                SettingFilter());
     if (path.isEmpty()) return;
     if (!path.endsWith(".palvos")) path += ".palvos";
     SaveSetting(path);
@@ -279,8 +285,8 @@ void TTeachingMenu::AskExportSound() {
     ShapeDurationDialog(ask);
     if (ask.exec() != QDialog::Accepted) return;
     const double seconds = ask.doubleValue();
-    QString path =
-        QFileDialog::getSaveFileName(window_, "Exporter le son", QString(), "Son WAV (*.wav)");
+    QString path = QFileDialog::getSaveFileName(window_, tr("Exporter le son"), QString(),
+                                                tr("Son WAV (*.wav)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(".wav", Qt::CaseInsensitive)) path += ".wav";
     ExportSound(path, static_cast<int>(std::lround(seconds * ExportStepsPerSecond)));
@@ -304,8 +310,9 @@ void ShapeDurationDialog(QInputDialog& dialog) {
 
 void TTeachingMenu::AskExportPicture() {
     QString filter;
-    QString path = QFileDialog::getSaveFileName(window_, "Exporter l'image", QString(),
-                                                "Image PNG (*.png);;Image SVG (*.svg)", &filter);
+    QString path =
+        QFileDialog::getSaveFileName(window_, tr("Exporter l'image"), QString(),
+                                     tr("Image PNG (*.png);;Image SVG (*.svg)"), &filter);
     if (path.isEmpty()) return;
     // A typed extension decides the format; the filter only fills one in.
     const bool typed =

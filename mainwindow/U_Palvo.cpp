@@ -39,7 +39,9 @@ TPalvos* Palvos = nullptr;
 // on "palvos.sound.debug". The service's own reasons go to its log hook.
 Q_LOGGING_CATEGORY(palvosSound, "palvos.sound", QtWarningMsg)
 
-const QString TPalvos::NoSoundText = "Pas de son : aucune sortie audio disponible";
+QString TPalvos::NoSoundText() {
+    return tr("Pas de son : aucune sortie audio disponible");
+}
 
 namespace {
 
@@ -77,7 +79,7 @@ constexpr LabelPlace LabelPlaces[] = {
     {"Label5", 136, 178, "6F"},
     {"Label14", 160, 178, "7F"},
     {"Label15", 184, 178, "8F"},
-    {"Label12", 56, 192, "Amplitude Sin(N x F)"},
+    {"Label12", 56, 192, QT_TRANSLATE_NOOP("TPalvos", "Amplitude Sin(N x F)")},
     {"Label6", 16, 356, "F"},
     {"Label7", 40, 356, "2F"},
     {"Label8", 64, 356, "3F"},
@@ -86,7 +88,7 @@ constexpr LabelPlace LabelPlaces[] = {
     {"Label11", 136, 356, "6F"},
     {"Label17", 160, 356, "7F"},
     {"Label16", 178, 356, "8F"},
-    {"Label13", 56, 370, "Amplitude Cos(N x F)"},
+    {"Label13", 56, 370, QT_TRANSLATE_NOOP("TPalvos", "Amplitude Cos(N x F)")},
 };
 
 // The design's outer rectangle, without a menu bar.
@@ -149,7 +151,7 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
 
     BuildPanel();
     BuildSliders();
-    cbEntendre = new TCheckBox("Entendre", Panel1);
+    cbEntendre = new TCheckBox(tr("Entendre"), Panel1);
     cbEntendre->setObjectName("cbEntendre");
     // At least as wide as its caption needs, so no font or style clips it.
     cbEntendre->setGeometry(8, 4, std::max(73, cbEntendre->sizeHint().width()), 17);
@@ -167,12 +169,12 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     Freq->SetMinValue(20);
     Freq->SetMaxValue(20000);
     Freq->SetValue(440);
-    const QLocale french(QLocale::French);
+    const QLocale locale;
     const QString range =
-        QString("en Hz, %1 à %2")
-            .arg(french.toString(Freq->MinValue()), french.toString(Freq->MaxValue()));
-    Freq->setToolTip("Fréquence fondamentale " + range);
-    Freq->SetAccessibleText("Fréquence", "Fréquence fondamentale " + range);
+        tr("en Hz, %1 à %2")
+            .arg(locale.toString(Freq->MinValue()), locale.toString(Freq->MaxValue()));
+    Freq->setToolTip(tr("Fréquence fondamentale %1").arg(range));
+    Freq->SetAccessibleText(tr("Fréquence"), tr("Fréquence fondamentale %1").arg(range));
     findChild<QLabel*>("Label20")->setBuddy(Freq);
     connect(Freq, &TSpinEdit::Change, this, &TPalvos::FreqChange);
     steps_->WatchRun(Freq);
@@ -218,12 +220,12 @@ void TPalvos::BuildPanel() {
     Panel1->setLineWidth(1);
     // Its own silver background: the axes the window draws behind it stay hidden.
     Panel1->setAutoFillBackground(true);
-    Panel1->setAccessibleName("Réglages");
+    Panel1->setAccessibleName(tr("Réglages"));
     PlacePanel();
-    for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, l.caption);
+    for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, tr(l.caption));
     // Right-justified against the frequency box: a font wider than the
     // design's grows the label to the left instead of clipping "Freq.".
-    QLabel* freqLabel = AddLabel("Label20", 110, 7, "Freq.");
+    QLabel* freqLabel = AddLabel("Label20", 110, 7, tr("Freq."));
     const int width = std::max(24, freqLabel->sizeHint().width());
     freqLabel->setGeometry(110 + 24 - width, 7, width, 13);
     freqLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -251,10 +253,12 @@ void TPalvos::BuildSliders() {
         const QString component = QString("%1(%2)").arg(kind, multiple);
         bar->SetLevel(component, SliderToAmplitude(TTrackBar::Min),
                       SliderToAmplitude(TTrackBar::Max));
-        bar->setAccessibleName("Amplitude " + component);
+        bar->setAccessibleName(tr("Amplitude %1").arg(component));
         bar->setAccessibleDescription(
-            QString("Amplitude of the %1 component of harmonic %2, 0 to 2; top is 2")
-                .arg(isSin ? "sine" : "cosine")
+            (isSin ? tr("Amplitude de la composante en sinus de l'harmonique %1, de 0 à 2 ; "
+                        "2 en haut")
+                   : tr("Amplitude de la composante en cosinus de l'harmonique %1, de 0 à 2 ; "
+                        "2 en haut"))
                 .arg(n));
         (isSin ? Sin : Cos)[n] = bar;
         connect(bar, &TTrackBar::Change, this, &TPalvos::AmplitudeChange);
@@ -281,16 +285,18 @@ QSize TPalvos::MinimumClientSize() const {
 }
 
 void TPalvos::BuildMemoryRows() {
-    bbSauve = AddMemoryRow("bbSauve", "Label18", 400, "Mémorise réglages  :", TBlocBtn::dmMulti);
+    bbSauve =
+        AddMemoryRow("bbSauve", "Label18", 400, tr("Mémorise réglages  :"), TBlocBtn::dmMulti);
     connect(bbSauve, &TBlocBtn::OnClick, this, &TPalvos::bbSauveClick);
-    bbRestore = AddMemoryRow("bbRestore", "Label19", 440, "Retrouve réglages :", TBlocBtn::dmNone);
+    bbRestore =
+        AddMemoryRow("bbRestore", "Label19", 440, tr("Retrouve réglages :"), TBlocBtn::dmNone);
     connect(bbRestore, &TBlocBtn::OnClick, this, &TPalvos::bbRestoreClick);
 
     // The keys click the buttons, so that they take the mouse's path: down
     // modes, then the handlers. The speed buttons themselves take no focus.
     for (int i = 0; i < MemoryCount; ++i) {
-        bbSauve->Buttons(i)->setAccessibleName(QString("Mémorise %1").arg(i));
-        bbRestore->Buttons(i)->setAccessibleName(QString("Retrouve %1").arg(i));
+        bbSauve->Buttons(i)->setAccessibleName(tr("Mémorise %1").arg(i));
+        bbRestore->Buttons(i)->setAccessibleName(tr("Retrouve %1").arg(i));
         connect(new QShortcut(SaveShortcut(i), this), &QShortcut::activated, bbSauve->Buttons(i),
                 &TSpeedButton::click);
         connect(new QShortcut(RestoreShortcut(i), this), &QShortcut::activated,
@@ -385,8 +391,8 @@ void TPalvos::ShowSoundState() {
         palette.setColor(QPalette::ButtonText, Qt::red);
     }
     cbEntendre->setPalette(palette);
-    cbEntendre->setToolTip(silent ? NoSoundText : QString());
-    cbEntendre->setAccessibleDescription(silent ? NoSoundText : QString());
+    cbEntendre->setToolTip(silent ? NoSoundText() : QString());
+    cbEntendre->setAccessibleDescription(silent ? NoSoundText() : QString());
 }
 
 void TPalvos::FormCloseQuery(bool& canClose) {

@@ -34,7 +34,7 @@ public:
     // started again this often (milliseconds).
     static constexpr int SoundRetryMs = 1000;
     // Shown by "Entendre" while it is ticked and nothing plays.
-    static const QString NoSoundText;
+    static QString NoSoundText();
 
     explicit TPalvos(QWidget* parent = nullptr);
     ~TPalvos() override;

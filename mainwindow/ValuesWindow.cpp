@@ -24,11 +24,6 @@ QString HarmonicCaption(int n) {
     return n == 1 ? QStringLiteral("F") : QStringLiteral("%1F").arg(n);
 }
 
-const QLocale& French() {
-    static const QLocale french(QLocale::French, QLocale::France);
-    return french;
-}
-
 }  // namespace
 
 TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner_(owner) {
@@ -86,7 +81,6 @@ TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner
 
 QDoubleSpinBox* TValuesWindow::AddAmplitudeBox(int tag, const QString& accessibleName) {
     auto* box = new QDoubleSpinBox(this);
-    box->setLocale(French());
     box->setDecimals(2);
     box->setRange(SliderToAmplitude(TTrackBar::Max), SliderToAmplitude(TTrackBar::Min));
     box->setSingleStep(SliderToAmplitude(TTrackBar::Max - 1));
@@ -114,7 +108,7 @@ void TValuesWindow::TypeAmplitude(int tag, double value) {
 }
 
 void TValuesWindow::ShowSetting() {
-    const QLocale& french = French();
+    const QLocale locale;  // the language shown
     for (int n = 1; n <= HarmonicCount; ++n) {
         const Row& row = rows_[n - 1];
         const double sine = Amplitudes[n];
@@ -125,14 +119,14 @@ void TValuesWindow::ShowSetting() {
             box->setValue(value);
         }
         row.frequency->setText(
-            tr("%1 Hz").arg(french.toString(static_cast<qint64>(n) * Frequency)));
+            tr("%1 Hz").arg(locale.toString(static_cast<qint64>(n) * Frequency)));
         const double amplitude = std::hypot(sine, cosine);
-        row.amplitude->setText(french.toString(amplitude, 'f', 2));
+        row.amplitude->setText(locale.toString(amplitude, 'f', 2));
         row.phase->setText(
             amplitude == 0.0
                 ? QStringLiteral("\u2014")
                 : tr("%1\u00B0")
-                      .arg(french.toString(std::atan2(cosine, sine) * DegreesPerRadian, 'f', 1)));
+                      .arg(locale.toString(std::atan2(cosine, sine) * DegreesPerRadian, 'f', 1)));
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WarningDisplay.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
@@ -104,8 +105,9 @@ bool TWarningDisplay::eventFilter(QObject* watched, QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QRect mark = layer_->MarkRect().translated(layer_->pos());
         if (mark.contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), QString::fromUtf8(SaturationExplanation), window_,
-                               mark);
+            QToolTip::showText(help->globalPos(),
+                               QCoreApplication::translate("Warnings", SaturationExplanation),
+                               window_, mark);
             return true;
         }
     }

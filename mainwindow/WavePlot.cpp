@@ -364,23 +364,23 @@ QVector<TScaleMark> TimeMarks(int32_t frequency, int cx) {
         }
         step *= 10;
     }
-    const QLocale french(QLocale::French);
+    const QLocale locale;  // the language shown
     const QString unitText = micro ? Tr("%1 µs") : Tr("%1 ms");
     for (int k = 0; k * step <= span * (1 + 1e-9); ++k) {
         const double value = k * step;
         const int at = static_cast<int>(std::lround(value * unit * frequency * cx));
-        const QString number = french.toString(value, 'g', 6);
+        const QString number = locale.toString(value, 'g', 6);
         marks.append({at, k == 0 ? QString("0") : unitText.arg(number)});
     }
     return marks;
 }
 
 QVector<TScaleMark> AmplitudeMarks(int cy, bool upward) {
-    const QLocale french(QLocale::French);
+    const QLocale locale;  // the language shown
     QVector<TScaleMark> marks;
     for (int k = -2; k <= 2; ++k) {
         const double value = (upward ? -k : k) / 2.0;
-        marks.append({cy + k * cy / 2, french.toString(value, 'g', 3)});
+        marks.append({cy + k * cy / 2, locale.toString(value, 'g', 3)});
     }
     return marks;
 }

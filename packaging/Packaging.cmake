@@ -10,7 +10,7 @@ if(TARGET Palvo)
     # Debian keeps manual pages and changelogs compressed, without a time stamp.
     set(compressed "${CMAKE_CURRENT_BINARY_DIR}/compressed")
     set(gzipped "")
-    foreach(file Palvo.1 changelog)
+    foreach(file Palvo.1 Palvo.fr.1 changelog)
         add_custom_command(OUTPUT "${compressed}/${file}.gz"
             COMMAND "${CMAKE_COMMAND}" -E make_directory "${compressed}"
             COMMAND sh -c "gzip -9n -c \"$1\" >\"$2\"" gzip
@@ -30,7 +30,10 @@ if(TARGET Palvo)
     # The setting files' type, so that file managers open them with the program.
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos-mime.xml"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages" RENAME palvos.xml)
+    # English is the manual's default; French readers get theirs through the locale.
     install(FILES "${compressed}/Palvo.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    install(FILES "${compressed}/Palvo.fr.1.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/fr/man1"
+            RENAME Palvo.1.gz)
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/copyright" "${compressed}/changelog.gz"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/palvos")
 endif()
@@ -53,5 +56,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # The runtime libraries the executable links (Qt 6 widgets, libpulse, the C++ runtime)
 # are found by dpkg-shlibdeps, so the package asks for those and never for -dev ones.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own translations, so that its dialogs and buttons speak the program's language.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 
 include(CPack)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Presets.h"
 
+#include "Messages.h"
+
 namespace {
 
 // The nearest slider position to a value, back as an amplitude: the exact
@@ -32,12 +34,13 @@ TAmplitudes Sine(const std::array<double, HarmonicCount>& values) {
 
 const std::array<TPreset, PresetCount>& Presets() {
     static const std::array<TPreset, PresetCount> presets{{
-        {"Silence", TAmplitudes{}, std::nullopt},
-        {"Sinus", Sine({2.0, 0, 0, 0, 0, 0, 0, 0}), std::nullopt},
-        {"Carré", Series(false, true, 1), std::nullopt},
-        {"Dent de scie", Series(false, false, 1), std::nullopt},
-        {"Triangle", Series(true, true, 2), std::nullopt},
-        {"Réglage de départ", Sine({2.0, 0, 0.6, 0, 0.44, 0, 0.42, 0}), 440},
+        {PALVOS_TEXT("Presets", "Silence"), TAmplitudes{}, std::nullopt},
+        {PALVOS_TEXT("Presets", "Sinus"), Sine({2.0, 0, 0, 0, 0, 0, 0, 0}), std::nullopt},
+        {PALVOS_TEXT("Presets", "Carré"), Series(false, true, 1), std::nullopt},
+        {PALVOS_TEXT("Presets", "Dent de scie"), Series(false, false, 1), std::nullopt},
+        {PALVOS_TEXT("Presets", "Triangle"), Series(true, true, 2), std::nullopt},
+        {PALVOS_TEXT("Presets", "Réglage de départ"), Sine({2.0, 0, 0.6, 0, 0.44, 0, 0.42, 0}),
+         440},
     }};
     return presets;
 }

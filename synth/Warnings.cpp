@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Warnings.h"
 
+#include "Messages.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -26,7 +28,8 @@ std::string Grouped(int64_t value) {
 
 }  // namespace
 
-const char* const SaturationExplanation = "la somme dépasse la pleine échelle : le son est écrêté";
+const char* const SaturationExplanation =
+    PALVOS_TEXT("Warnings", "la somme dépasse la pleine échelle : le son est écrêté");
 
 bool Saturates(const TWaveSetting& setting) {
     // The synthesis has just worked it out for what plays: no second pass.
@@ -49,12 +52,14 @@ bool LoopsSeamlessly(int32_t frequency) {
 }
 
 std::string FoldExplanation(int harmonic, int32_t frequency) {
-    return std::to_string(harmonic) + "F = " + Grouped(HarmonicFrequency(harmonic, frequency)) +
-           " Hz, au-delà de " + Grouped(FoldLimit) + " Hz : repliement";
+    return Fill(Message("Warnings", "%1F = %2 Hz, au-delà de %3 Hz : repliement"),
+                {std::to_string(harmonic), Grouped(HarmonicFrequency(harmonic, frequency)),
+                 Grouped(FoldLimit)});
 }
 
 std::string LoopExplanation(int32_t frequency) {
-    return Grouped(frequency) +
-           " Hz n'est pas un multiple de 10 Hz : la boucle de 0,1 s ne "
-           "se raccorde pas (un clic dix fois par seconde)";
+    return Fill(Message("Warnings",
+                        "%1 Hz n'est pas un multiple de 10 Hz : la boucle de 0,1 s ne "
+                        "se raccorde pas (un clic dix fois par seconde)"),
+                {Grouped(frequency)});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -52,6 +53,8 @@ class TestTrackBar final : public QObject {
     Q_OBJECT
 
 private slots:
+    // Numbers as the program writes them in French.
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
     void minimumAtTopWithTicksEveryTen();
     void keyMovesThenEndsTrackOnRelease_data();
     void keyMovesThenEndsTrackOnRelease();

@@ -39,8 +39,8 @@ double Ms(Clock::duration d) {
 
 bool NoSoundShown(const TCheckBox* box) {
     return box->palette().color(QPalette::WindowText) == QColor(Qt::red) &&
-           box->toolTip() == TPalvos::NoSoundText &&
-           box->accessibleDescription() == TPalvos::NoSoundText;
+           box->toolTip() == TPalvos::NoSoundText() &&
+           box->accessibleDescription() == TPalvos::NoSoundText();
 }
 
 // The sound runs and the output has answered: a start may be pending.

@@ -5,8 +5,10 @@
 #include <QTest>
 
 #include "CommandLine.h"
+#include "Language.h"
 
 Q_DECLARE_METATYPE(CommandLine::Action)
+Q_DECLARE_METATYPE(Language)
 
 namespace {
 
@@ -24,6 +26,10 @@ private slots:
     void fileArgumentIsTheRawBytes_data();
     void fileArgumentIsTheRawBytes();
     void program();
+    void uiLanguage_data();
+    void uiLanguage();
+    void languageOption_data();
+    void languageOption();
 };
 
 void TestCommandLine::parse_data() {
@@ -34,12 +40,12 @@ void TestCommandLine::parse_data() {
     QTest::addColumn<QString>("text");  // a part the output must hold
 
     using A = CommandLine::Action;
-    const QString usage = "Usage: Palvo";
+    const QString usage = "Usage : Palvo";
     QTest::newRow("nothing, with a display") << QStringList{"Palvo"} << true << A::Run << 0 << "";
     QTest::newRow("--help") << QStringList{"Palvo", "--help"} << false << A::Print << 0 << usage;
     QTest::newRow("-h") << QStringList{"Palvo", "-h"} << false << A::Print << 0 << usage;
     QTest::newRow("help from a full path")
-        << QStringList{"/usr/bin/Palvo", "-h"} << true << A::Print << 0 << "Usage: Palvo [";
+        << QStringList{"/usr/bin/Palvo", "-h"} << true << A::Print << 0 << "Usage : Palvo [";
     QTest::newRow("--version") << QStringList{"Palvo", "--version"} << false << A::Print << 0
                                << "Palvos " PALVOS_VERSION "\n";
     QTest::newRow("help wins over an error-free version")
@@ -51,22 +57,22 @@ void TestCommandLine::parse_data() {
     QTest::newRow("unknown option beside --help")
         << QStringList{"Palvo", "--help", "--nope"} << true << A::Fail << 2 << "'nope'";
     QTest::newRow("error names the help")
-        << QStringList{"Palvo", "--nope"} << true << A::Fail << 2 << "Try 'Palvo --help'";
+        << QStringList{"Palvo", "--nope"} << true << A::Fail << 2 << "Essayez « Palvo --help »";
     QTest::newRow("a setting file")
         << QStringList{"Palvo", "a.palvos"} << true << A::Run << 0 << "";
     QTest::newRow("a second file")
-        << QStringList{"Palvo", "a.palvos", "b.palvos"} << true << A::Fail << 2 << "'b.palvos'";
+        << QStringList{"Palvo", "a.palvos", "b.palvos"} << true << A::Fail << 2 << "« b.palvos »";
     QTest::newRow("a file needs a display too")
-        << QStringList{"Palvo", "a.palvos"} << false << A::Fail << 1 << "graphical session";
+        << QStringList{"Palvo", "a.palvos"} << false << A::Fail << 1 << "session graphique";
     QTest::newRow("render needs no display")
         << QStringList{"Palvo", "--render", "out.wav"} << false << A::Render << 0 << "";
     QTest::newRow("render after another option")
         << QStringList{"Palvo", "a.palvos", "--render", "out.wav"} << true << A::Fail << 2
         << "'render'";
     QTest::newRow("no graphical session")
-        << QStringList{"Palvo"} << false << A::Fail << 1 << "needs a graphical session";
+        << QStringList{"Palvo"} << false << A::Fail << 1 << "il faut une session graphique";
     QTest::newRow("a second file with controls")
-        << QStringList{"Palvo", "a", "b\n\x1b[31m"} << true << A::Fail << 2 << "'b\\n\\x1b[31m'";
+        << QStringList{"Palvo", "a", "b\n\x1b[31m"} << true << A::Fail << 2 << "« b\\n\\x1b[31m »";
 }
 
 void TestCommandLine::fileArgumentIsTheRawBytes_data() {
@@ -120,39 +126,141 @@ void TestCommandLine::parse() {
     }
 }
 
+void TestCommandLine::uiLanguage_data() {
+    QTest::addColumn<QStringList>("uiLanguages");  // as QLocale::uiLanguages() lists them
+    QTest::addColumn<Language>("language");
+
+    using L = Language;
+    QTest::newRow("French") << QStringList{"fr-FR", "fr"} << L::French;
+    QTest::newRow("Canadian French") << QStringList{"fr-CA"} << L::French;
+    QTest::newRow("American English") << QStringList{"en-US", "en"} << L::English;
+    QTest::newRow("British English, underscore") << QStringList{"en_GB"} << L::English;
+    QTest::newRow("upper case") << QStringList{"EN"} << L::English;
+    QTest::newRow("C") << QStringList{"C"} << L::French;
+    QTest::newRow("POSIX") << QStringList{"POSIX"} << L::French;
+    QTest::newRow("none") << QStringList{} << L::French;
+    QTest::newRow("German, not shipped") << QStringList{"de-DE", "de"} << L::French;
+    QTest::newRow("German first, then English") << QStringList{"de", "en-US"} << L::French;
+    QTest::newRow("English first, then French") << QStringList{"en", "fr-FR"} << L::English;
+    QTest::newRow("a name that only starts like English") << QStringList{"eng"} << L::French;
+}
+
+void TestCommandLine::uiLanguage() {
+    QFETCH(QStringList, uiLanguages);
+    QFETCH(Language, language);
+    QCOMPARE(LanguageFor(uiLanguages), language);
+}
+
+void TestCommandLine::languageOption_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("language");  // -1 none, else the Language's value
+    QTest::addColumn<QStringList>("rest");
+    QTest::addColumn<QString>("error");  // a part of the error, or "" for none
+
+    const int fr = int(Language::French);
+    const int en = int(Language::English);
+    QTest::newRow("none") << QStringList{"Palvo", "a.palvos"} << -1
+                          << QStringList{"Palvo", "a.palvos"} << "";
+    QTest::newRow("--lang en") << QStringList{"Palvo", "--lang", "en", "--help"} << en
+                               << QStringList{"Palvo", "--help"} << "";
+    QTest::newRow("--lang=fr after the file") << QStringList{"Palvo", "a.palvos", "--lang=fr"} << fr
+                                              << QStringList{"Palvo", "a.palvos"} << "";
+    QTest::newRow("before --render") << QStringList{"Palvo", "--lang", "en", "--render", "o.wav"}
+                                     << en << QStringList{"Palvo", "--render", "o.wav"} << "";
+    QTest::newRow("the last one wins")
+        << QStringList{"Palvo", "--lang", "fr", "--lang", "en"} << en << QStringList{"Palvo"} << "";
+    QTest::newRow("not shipped") << QStringList{"Palvo", "--lang", "de"} << -1
+                                 << QStringList{"Palvo"} << "« de »";
+    QTest::newRow("a bad one is not hidden by a good one")
+        << QStringList{"Palvo", "--lang", "xx", "--lang", "en"} << -1 << QStringList{"Palvo"}
+        << "« xx »";
+    QTest::newRow("no value") << QStringList{"Palvo", "--lang"} << -1 << QStringList{"Palvo"}
+                              << "--lang attend fr ou en";
+    QTest::newRow("the program's name is never an option")
+        << QStringList{"--lang=en"} << -1 << QStringList{"--lang=en"} << "";
+}
+
+void TestCommandLine::languageOption() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, language);
+    QFETCH(QStringList, rest);
+    QFETCH(QString, error);
+
+    QString said = "untouched";
+    const std::optional<Language> taken = TakeLanguageOption(arguments, said);
+    QCOMPARE(taken ? int(*taken) : -1, language);
+    QCOMPARE(arguments, rest);
+    if (error.isEmpty()) {
+        QVERIFY(said.isEmpty());
+    } else {
+        QVERIFY2(said.contains(error), qPrintable(said));
+    }
+}
+
 void TestCommandLine::program_data() {
+    QTest::addColumn<QStringList>("environment");  // NAME=value for the language, or none
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");  // a part standard output must hold, or ""
     QTest::addColumn<QString>("err");  // a part standard error must hold, or ""
 
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "--version"
-                            << "";
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Usage:"
-                        << "";
-    QTest::newRow("help lists the memories' keys") << QStringList{"--help"} << 0 << "Alt+0 .. Alt+9"
-                                                   << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "Palvos " PALVOS_VERSION << "";
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << ""
-                                    << "frobnicate";
-    QTest::newRow("no graphical session") << QStringList{} << 1 << ""
-                                          << "graphical session";
+    const auto row = [](const char* name, const QStringList& environment,
+                        const QStringList& arguments, int status, const QString& out,
+                        const QString& err) {
+        QTest::newRow(name) << environment << arguments << status << out << err;
+    };
+    const QStringList english = {"LANG=en_US.UTF-8"};
+    row("--help", {}, {"--help"}, 0, "--version", "");
+    row("-h", {}, {"-h"}, 0, "Usage : Palvo [FICHIER]", "");
+    row("help lists the memories' keys", {}, {"--help"}, 0, "Alt+0 .. Alt+9", "");
+    row("--version", {}, {"--version"}, 0, "Palvos " PALVOS_VERSION, "");
+    row("unknown option", {}, {"--frobnicate"}, 2, "", "Option inconnue \"frobnicate\"");
+    row("no graphical session", {}, {}, 1, "", "il faut une session graphique");
+
+    // One language at a time, Qt's own messages included.
+    row("help in French", {"LANG=fr_FR.UTF-8"}, {"--help"}, 0, "affiche cette aide et quitte", "");
+    row("help in English", english, {"--help"}, 0, "Usage: Palvo [FILE]", "");
+    row("help in English lists the keys in English", english, {"--help"}, 0,
+        "store the setting in memory 0 to 9", "");
+    row("help in English by --lang", {"LANG=fr_FR.UTF-8"}, {"--lang", "en", "--help"}, 0,
+        "show this help and exit", "");
+    row("help in French by --lang", english, {"--help", "--lang=fr"}, 0,
+        "affiche cette aide et quitte", "");
+    row("unknown option in English", english, {"--frobnicate"}, 2, "",
+        "Unknown option 'frobnicate'");
+    row("unexpected argument in English", english, {"a.palvos", "b.palvos"}, 2, "",
+        "unexpected argument 'b.palvos'");
+    row("bad --lang", {}, {"--lang", "de"}, 2, "", "--lang attend fr ou en, pas « de »");
+    row("render error in French", {"LANG=fr_FR.UTF-8"}, {"--render"}, 2, "",
+        "Fichier de sortie manquant. Usage : Palvo --render SORTIE.wav");
+    row("render error in English", english, {"--render"}, 2, "",
+        "Missing output file. Usage: Palvo --render OUT.wav");
+    row("render error in English by --lang", {},
+        {"--lang", "en", "--render", "x.wav", "--seconds", "0,01"}, 1, "",
+        "Invalid duration '0,01': 0.1 to 600 seconds");
+    row("render error in French by --lang", english, {"--lang=fr", "--render", "x.wav", "--nope"},
+        2, "", "Option inconnue « --nope ». Usage : Palvo --render");
 }
 
 // The real program, in an environment without any display or Qt platform:
-// none of these lines may need one, nor abort.
+// none of these lines may need one, nor abort. Without a language setting it
+// speaks French.
 void TestCommandLine::program() {
+    QFETCH(QStringList, environment);
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, out);
     QFETCH(QString, err);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(name);
+        settings.remove(name);
     }
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) settings.remove(name);
+    for (const QString& setting : environment)
+        settings.insert(setting.section('=', 0, 0), setting.section('=', 1));
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(settings);
     process.start(PALVO_PROGRAM, arguments);
     QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program did not end");
     const QString stdOut = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -168,7 +276,9 @@ void TestCommandLine::program() {
         QVERIFY2(stdErr.isEmpty(), qPrintable(stdErr));
     } else {
         QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
-        QCOMPARE(stdErr.count('\n'), status == 1 ? 1 : 2);
+        // The command line's mistakes name the help on a second line.
+        const bool oneLine = status == 1 || arguments.contains("--render");
+        QCOMPARE(stdErr.count('\n'), oneLine ? 1 : 2);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Language.h"
 #include "ProcessState.h"
 #include "U_Palvo.h"
 #include "ViewMenu.h"
@@ -23,6 +24,10 @@ void WindowTestCase::KeepFilesAside() {
 void WindowTestCase::OpenWindow(bool keepViewOptions) {
     static const bool aside = (KeepFilesAside(), true);
     Q_UNUSED(aside);
+    // The program's own start under a French desktop: its texts, Qt's and
+    // the decimal comma; once, as translations stay installed.
+    static const bool french = UseLanguage(Language::French);
+    QVERIFY(french);
     ResetProcessState(&sound);
     if (!keepViewOptions) ClearViewOptions();
     sound.Reset();

@@ -77,6 +77,11 @@ class TestPlot final : public QObject {
     Q_OBJECT
 
 private slots:
+    // The scale's numbers are written the way the language shown writes
+    // them; French unless a case says otherwise.
+    void init() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
     void initialCurvePassesThroughWorkedPoints() {
         const QVector<QPoint> v = CurveVertices(InitialSetting(), DesignSize());
         QCOMPARE(v.size(), 1 + 397);  // pen start, then x = 0 .. 396
@@ -304,6 +309,13 @@ private slots:
         QCOMPARE(rows, QList<int>({0, 121, 242, 363, 484}));
         QCOMPARE(down, QStringList({"-1", "-0,5", "0", "0,5", "1"}));
         QCOMPARE(up, QStringList({"1", "0,5", "0", "-0,5", "-1"}));
+
+        // In English, with a decimal point.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QStringList english;
+        for (const TScaleMark& m : AmplitudeMarks(242, false)) english << m.text;
+        QCOMPARE(english, QStringList({"-1", "-0.5", "0", "0.5", "1"}));
+        QCOMPARE(TimeMarks(1500, 198).value(1).text, QString("0.2 ms"));
     }
 
     void viewsDrawNothingOverThePanelAndKeepTheCurve_data() {

@@ -432,8 +432,8 @@ private slots:
     bool NoSoundShown() {
         const TCheckBox* box = window->cbEntendre;
         const bool red = box->palette().color(QPalette::WindowText) == QColor(Qt::red);
-        const bool told = box->toolTip() == TPalvos::NoSoundText &&
-                          box->accessibleDescription() == TPalvos::NoSoundText;
+        const bool told = box->toolTip() == TPalvos::NoSoundText() &&
+                          box->accessibleDescription() == TPalvos::NoSoundText();
         if (red != told) qWarning("the red caption and the text disagree");
         return red && told;
     }
