@@ -59,9 +59,9 @@ void Report(Connection* connection) {
     const long long cpuUs =
         (static_cast<long long>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000LL +
         usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-    const int length = std::snprintf(line, sizeof line, "%lld %lld %ld\n",
-                                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                     cpuUs, usage.ru_maxrss);
+    const int length = std::snprintf(
+        line, sizeof line, "%lld %lld %ld\n",
+        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, cpuUs, usage.ru_maxrss);
     if (write(std::atoi(fd), line, static_cast<size_t>(length)) != length) _exit(121);
     if (ends) _exit(0);
 }
@@ -75,8 +75,8 @@ Cookie xcb_shm_put_image(Connection* c, uint32_t drawable, uint32_t gc, uint16_t
                          uint16_t srcHeight, int16_t dstX, int16_t dstY, uint8_t depth,
                          uint8_t format, uint8_t sendEvent, uint32_t segment, uint32_t offset) {
     using Function = Cookie (*)(Connection*, uint32_t, uint32_t, uint16_t, uint16_t, uint16_t,
-                            uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t,
-                            uint8_t, uint32_t, uint32_t);
+                                uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t,
+                                uint8_t, uint32_t, uint32_t);
     static const auto real = Real<Function>("libxcb-shm.so.0", "xcb_shm_put_image");
     const Cookie cookie = real(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth,
                                srcHeight, dstX, dstY, depth, format, sendEvent, segment, offset);
@@ -84,11 +84,11 @@ Cookie xcb_shm_put_image(Connection* c, uint32_t drawable, uint32_t gc, uint16_t
     return cookie;
 }
 
-Cookie xcb_put_image(Connection* c, uint8_t format, uint32_t drawable, uint32_t gc,
-                     uint16_t width, uint16_t height, int16_t dstX, int16_t dstY,
-                     uint8_t leftPad, uint8_t depth, uint32_t dataLength, const uint8_t* data) {
+Cookie xcb_put_image(Connection* c, uint8_t format, uint32_t drawable, uint32_t gc, uint16_t width,
+                     uint16_t height, int16_t dstX, int16_t dstY, uint8_t leftPad, uint8_t depth,
+                     uint32_t dataLength, const uint8_t* data) {
     using Function = Cookie (*)(Connection*, uint8_t, uint32_t, uint32_t, uint16_t, uint16_t,
-                            int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t*);
+                                int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t*);
     static const auto real = Real<Function>("libxcb.so.1", "xcb_put_image");
     const Cookie cookie =
         real(c, format, drawable, gc, width, height, dstX, dstY, leftPad, depth, dataLength, data);

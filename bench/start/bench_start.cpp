@@ -64,16 +64,19 @@ std::string ReadLine(int fd, int timeoutMs) {
     return line;
 }
 
-// A private X server, for the whole run.
+// A private X server, for the whole run. It must not reset when a program
+// leaves it (Xvfb's default): one started during the reset finds no keymap.
+// It listens on the abstract socket too, which clients try first: so it
+// never takes a display number on which another server already answers
+// there (one whose /tmp, and lock files, are not ours).
 class XServer {
 public:
     XServer() {
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> words = {"Xvfb",        "-displayfd", fd,       "-nolisten", "tcp",
-                                          "-nolisten",   "local",      "-screen", "0",
-                                          "1024x768x24"};
+        std::vector<std::string> words = {"Xvfb", "-displayfd", fd,  "-noreset",   "-nolisten",
+                                          "tcp",  "-screen",    "0", "1024x768x24"};
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
