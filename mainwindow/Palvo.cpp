@@ -11,7 +11,8 @@
 
 #include "Application.h"
 #include "CommandLine.h"
-#include "PulseSoundService.h"
+#include "ModuleSoundService.h"
+#include "PlainMessage.h"
 #include "QuitRequest.h"
 #include "QuitSignals.h"
 #include "Render.h"
@@ -56,7 +57,13 @@ int main(int argc, char** argv) {
 
     TApplication application(argc, argv);
     ShowIdentity();
-    PulseSoundService sound;
+    // The sound output is loaded at the first play; if it cannot be, the
+    // reason is shown once, after the handler that asked for it has returned.
+    ModuleSoundService sound(ModuleSoundService::DefaultPath(), [](const QString& message) {
+        QTimer::singleShot(0, qApp, [message] {
+            ShowPlainMessage(QApplication::activeWindow(), QMessageBox::Warning, message);
+        });
+    });
     const SoundServiceInUse inUse(sound);
     Palvos = new TPalvos;
     Palvos->setAttribute(Qt::WA_DeleteOnClose);
