@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <unistd.h>
 
+#include <QEvent>
 #include <QIcon>
 #include <QTimer>
 #include <csignal>
@@ -34,10 +35,32 @@ int Render(int argc, char** argv) {
 // Task bars group the window with the launcher entry of this name and icon.
 void ShowIdentity() {
     QGuiApplication::setDesktopFileName("palvos");
-    QIcon icon;
-    for (const char* size : {"32", "64", "256"}) icon.addFile(QString(":/palvos-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
 }
+
+// The window's icon, set once the window has been painted: reading its
+// pictures need not delay the first paint, and the task bar takes the icon
+// when it comes.
+class IconAfterFirstPaint final : public QObject {
+public:
+    explicit IconAfterFirstPaint(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After the paint has gone to the screen, not in the middle of it.
+            QTimer::singleShot(0, this, [this] {
+                QIcon icon;
+                for (const char* size : {"32", "64", "256"})
+                    icon.addFile(QString(":/palvos-%1.png").arg(size));
+                QApplication::setWindowIcon(icon);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -55,6 +78,9 @@ int main(int argc, char** argv) {
         return line.exitStatus;
     }
 
+    // The window draws its own menu bar: looking for a desktop's global menu
+    // would connect to the session bus for nothing.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     TApplication application(argc, argv);
     ShowIdentity();
     // The sound output is loaded at the first play; if it cannot be, the
@@ -67,6 +93,7 @@ int main(int argc, char** argv) {
     const SoundServiceInUse inUse(sound);
     Palvos = new TPalvos;
     Palvos->setAttribute(Qt::WA_DeleteOnClose);
+    new IconAfterFirstPaint(Palvos);  // owned by the window
     TQuitSignals quitSignals;
     TQuitRequest quit(Palvos);
     QObject::connect(&quitSignals, &TQuitSignals::requested, &quit, &TQuitRequest::Request);
