@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <unistd.h>
 
+#include <QEvent>
 #include <QIcon>
 #include <QTimer>
 #include <csignal>
@@ -12,7 +13,8 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Language.h"
-#include "PulseSoundService.h"
+#include "ModuleSoundService.h"
+#include "PlainMessage.h"
 #include "QuitRequest.h"
 #include "QuitSignals.h"
 #include "Render.h"
@@ -40,10 +42,32 @@ std::string FileWord(const std::vector<std::string>& words) {
 // Task bars group the window with the launcher entry of this name and icon.
 void ShowIdentity() {
     QGuiApplication::setDesktopFileName("palvos");
-    QIcon icon;
-    for (const char* size : {"32", "64", "256"}) icon.addFile(QString(":/palvos-%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
 }
+
+// The window's icon, set once the window has been painted: reading its
+// pictures need not delay the first paint, and the task bar takes the icon
+// when it comes.
+class IconAfterFirstPaint final : public QObject {
+public:
+    explicit IconAfterFirstPaint(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After the paint has gone to the screen, not in the middle of it.
+            QTimer::singleShot(0, this, [this] {
+                QIcon icon;
+                for (const char* size : {"32", "64", "256"})
+                    icon.addFile(QString(":/palvos-%1.png").arg(size));
+                QApplication::setWindowIcon(icon);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -75,13 +99,23 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The window draws its own menu bar: looking for a desktop's global menu
+    // would connect to the session bus for nothing.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     TApplication application(argc, argv);
     UseLanguage(language);
     ShowIdentity();
-    PulseSoundService sound;
+    // The sound output is loaded at the first play; if it cannot be, the
+    // reason is shown once, after the handler that asked for it has returned.
+    ModuleSoundService sound(ModuleSoundService::DefaultPath(), [](const QString& message) {
+        QTimer::singleShot(0, qApp, [message] {
+            ShowPlainMessage(QApplication::activeWindow(), QMessageBox::Warning, message);
+        });
+    });
     const SoundServiceInUse inUse(sound);
     Palvos = new TPalvos;
     Palvos->setAttribute(Qt::WA_DeleteOnClose);
+    new IconAfterFirstPaint(Palvos);  // owned by the window
     TQuitSignals quitSignals;
     TQuitRequest quit(Palvos);
     QObject::connect(&quitSignals, &TQuitSignals::requested, &quit, &TQuitRequest::Request);

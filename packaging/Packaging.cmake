@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts in place, and the Debian package CPack makes of it:
-# the program, its launcher entry, icon, AppStream metainfo, manual page and
+# the program and its sound module, its launcher entry, icon, AppStream metainfo, manual page and
 # the type of its setting files,
 # and the copyright and changelog files Debian expects, under the usual
 # prefix folders.
@@ -21,6 +21,8 @@ if(TARGET Palvo)
     add_custom_target(compressed_docs ALL DEPENDS ${gzipped})
 
     install(TARGETS Palvo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+    # Where the program looks for it, relative to its own folder.
+    install(TARGETS palvos-sound LIBRARY DESTINATION "${PALVOS_SOUND_MODULE_DIR}")
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos.desktop"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos.svg"
@@ -53,7 +55,8 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# The runtime libraries the executable links (Qt 6 widgets, libpulse, the C++ runtime)
+# The runtime libraries the executable and the sound module link (Qt 6 widgets,
+# libpulse, the C++ runtime)
 # are found by dpkg-shlibdeps, so the package asks for those and never for -dev ones.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's own translations, so that its dialogs and buttons speak the program's language.

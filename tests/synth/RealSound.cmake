@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The core playing real sound to the private test sound server.
 add_executable(test_real_sound test_real_sound.cpp)
-target_link_libraries(test_real_sound PRIVATE synth process_state sound_recorder sound_oracle GTest::gtest_main)
+target_link_libraries(test_real_sound PRIVATE synth_pulse process_state sound_recorder sound_oracle GTest::gtest_main)
 add_test(NAME real_sound COMMAND test_real_sound)
 palvos_sound_test(real_sound)
 set_tests_properties(real_sound PROPERTIES LABELS "core;sound")
