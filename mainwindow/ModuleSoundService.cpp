@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModuleSoundService.h"
 
+#include "MessageText.h"
+
 #include <dlfcn.h>
 
 #include <QCoreApplication>
@@ -60,8 +62,10 @@ bool ModuleSoundService::Start(const uint8_t* image, size_t size) {
                 const QString message =
                     QCoreApplication::translate(
                         "ModuleSoundService",
-                        "Pas de son : le module audio « %1 » est absent ou inutilisable (%2).")
-                        .arg(QDir::toNativeSeparators(path_), why);
+                        "Pas de son : le module audio %1 est absent ou inutilisable (%2).")
+                        .arg(QString::fromStdString(Quoted(
+                                 QFile::encodeName(QDir::toNativeSeparators(path_)).toStdString())),
+                             why);
                 qCWarning(palvosSoundModule).noquote() << message;
                 if (report_) report_(message);
             }

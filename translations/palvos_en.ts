@@ -97,6 +97,21 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
 </context>
 <context>
+    <name>ModuleSoundService</name>
+    <message>
+        <source>il n’exporte pas %1</source>
+        <translation>it does not export %1</translation>
+    </message>
+    <message>
+        <source>il n’a pu créer la sortie audio</source>
+        <translation>it could not create the sound output</translation>
+    </message>
+    <message>
+        <source>Pas de son : le module audio %1 est absent ou inutilisable (%2).</source>
+        <translation>No sound: the sound module %1 is missing or unusable (%2).</translation>
+    </message>
+</context>
+<context>
     <name>Presets</name>
     <message>
         <source>Silence</source>
