@@ -92,46 +92,71 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("TWavePlot", text);
 }
 
-// Labels laid out once and kept: a repaint only places them again.
-QStaticText& LaidOut(const QString& text) {
-    static QHash<QString, QStaticText> laidOut;
+// A label laid out once for a font and kept with its width: a repaint only
+// places it again (QStaticText keeps its layout while the painter's font and
+// transform stay the same).
+struct Label {
+    QStaticText text;
+    QFont font;
+    int width = 0;
+};
+
+Label& LaidOut(QPainter& painter, const QString& text) {
+    static QHash<QString, Label> laidOut;
     auto found = laidOut.find(text);
     if (found == laidOut.end()) {
         if (laidOut.size() > 256) laidOut.clear();
-        found = laidOut.insert(text, QStaticText(text));
-        found->setTextFormat(Qt::PlainText);
+        found = laidOut.insert(text, Label{QStaticText(text), QFont(), -1});
+        found->text.setTextFormat(Qt::PlainText);
+    }
+    if (found->width < 0 || found->font != painter.font()) {
+        found->font = painter.font();
+        found->text.prepare(QTransform(), found->font);
+        found->width = static_cast<int>(std::ceil(found->text.size().width()));
     }
     return *found;
 }
 
 // The width of a label in the painter's font.
 int LabelWidth(QPainter& painter, const QString& text) {
-    QStaticText& label = LaidOut(text);
-    label.prepare(QTransform(), painter.font());
-    return static_cast<int>(std::ceil(label.size().width()));
+    return LaidOut(painter, text).width;
 }
 
 void DrawLabel(QPainter& painter, int left, int top, const QString& text) {
-    painter.drawStaticText(left, top, LaidOut(text));
+    painter.drawStaticText(left, top, LaidOut(painter, text).text);
 }
 
-// One rectangle per device column from each row to the next, `thick` device
-// pixels thick: an unbroken curve whatever its slope.
-// Level stretches become one wide rectangle.
-QVector<QRect> ColumnSpans(const std::vector<int>& rows, int thick) {
-    QVector<QRect> spans;
-    spans.reserve(static_cast<int>(rows.size()));
-    for (size_t xd = 0; xd + 1 < rows.size(); ++xd) {
-        const int top = std::min(rows[xd], rows[xd + 1]);
-        const int height = std::max(rows[xd], rows[xd + 1]) + thick - top;
-        if (!spans.isEmpty() && spans.last().top() == top && spans.last().height() == height &&
-            height == thick) {
-            spans.last().setRight(static_cast<int>(xd));
+// The rectangles that cover a curve `thick` device pixels thick through
+// `rows` (one per device column), each column reaching from its row to the
+// next one's so that it stays unbroken whatever the slope. A column that
+// steps by one row is the union of the level runs on either side, which
+// overlap there; so a gentle slope takes one rectangle per row it crosses
+// instead of one per column. Only a steeper column is a rectangle of its own.
+// `runs` is the caller's, so that its storage serves every curve of a drawing.
+void CurveRuns(const std::vector<int>& rows, int thick, std::vector<QRect>& runs) {
+    runs.clear();
+    if (rows.size() < 2) return;
+    const int columns = static_cast<int>(rows.size()) - 1;
+    runs.reserve(rows.size());
+    int start = 0;  // first column of the level run on rows[start]
+    const auto level = [&](int from, int to, int row) {
+        if (from <= to) runs.emplace_back(from, row, to - from + 1, thick);
+    };
+    for (int x = 0; x < columns; ++x) {
+        const int a = rows[x];
+        const int b = rows[x + 1];
+        if (a == b) continue;
+        if (std::abs(b - a) == 1) {
+            level(start, x, a);
+            start = x;
             continue;
         }
-        spans.append(QRect(static_cast<int>(xd), top, 1, height));
+        level(start, x - 1, a);
+        const int top = std::min(a, b);
+        runs.emplace_back(x, top, 1, std::max(a, b) + thick - top);
+        start = x + 1;
     }
-    return spans;
+    level(start, columns - 1, rows[columns]);
 }
 
 // The device row of the top of a line one logical pixel thick at logical
@@ -141,12 +166,13 @@ int DeviceRow(double a, double r) {
 }
 
 // Fills rectangles given in device pixels, whatever the painter's scale.
-void FillDevice(QPainter& painter, const QVector<QRect>& rects, const QColor& colour, double r) {
+void FillDevice(QPainter& painter, const std::vector<QRect>& rects, const QColor& colour,
+                double r) {
     painter.save();
-    painter.scale(1 / r, 1 / r);
+    if (r != 1.0) painter.scale(1 / r, 1 / r);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawRects(rects.constData(), static_cast<int>(rects.size()));
+    painter.drawRects(rects.data(), static_cast<int>(rects.size()));
     painter.restore();
 }
 
@@ -190,7 +216,7 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
         painter.setPen(text);
         const int width = LabelWidth(painter, m.text);
         const int top = std::clamp(m.at - textHeight / 2, 0, std::max(0, g.H - textHeight));
-        painter.drawText(QRect(cx - 6 - width, top, width + 1, textHeight), Qt::AlignLeft, m.text);
+        DrawLabel(painter, cx - 6 - width, top, m.text);
     }
     painter.restore();
 }
@@ -205,6 +231,7 @@ void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlot
     const std::vector<Phases>& phases = DevicePhases(cx, D, ratio);
     const QFontMetrics metrics = painter.fontMetrics();
     std::vector<int> rows(static_cast<size_t>(D) + 1);
+    std::vector<QRect> runs;
     for (int n = 1; n <= HarmonicCount; ++n) {
         if (amplitudes[n] == 0 && amplitudes[HarmonicCount + n] == 0) continue;
         int highest = INT_MAX;
@@ -223,7 +250,8 @@ void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlot
             if (std::abs(xd - target) < std::abs(peak - target) || rows[peak] > highest + thick)
                 peak = xd;
         }
-        FillDevice(painter, ColumnSpans(rows, thick), HarmonicColours[n - 1], ratio);
+        CurveRuns(rows, thick, runs);
+        FillDevice(painter, runs, HarmonicColours[n - 1], ratio);
         // Its caption just above its highest point, inside the drawing area.
         const QString caption = n == 1 ? Tr("F") : QString::number(n) + Tr("F");
         painter.setPen(HarmonicColours[n - 1].darker(170));
@@ -336,7 +364,9 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
             rows[xd] = DeviceRow(a, ratio);
         }
         canvas.Flush();
-        FillDevice(canvas.Painter(), ColumnSpans(rows, thick), QColor(0, 0, 0), ratio);
+        std::vector<QRect> runs;
+        CurveRuns(rows, thick, runs);
+        FillDevice(canvas.Painter(), runs, QColor(0, 0, 0), ratio);
     }
     DrawClipping(canvas, sums, cy, options.Upward);
 }
