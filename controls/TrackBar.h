@@ -24,10 +24,11 @@
 // focus shows as a frame in the highlight colour round the whole control.
 // The position can stand for a level (SetLevel): the tooltip then reads
 // "caption : 0,60" (French decimal comma, two decimals), shown while the
-// pointer rests on the bar and while the user moves it (a key or pointer that leaves the thumb
-// where it is shows nothing), and screen readers get the level as the bar's value instead of the
-// position. The wheel does nothing. Set the position through SetPosition only: QSlider's own
-// setters do not notify. Used on the GUI thread only.
+// pointer rests on the bar and while the user moves it (a key or a pointer
+// that leaves the thumb where it is shows nothing), and screen readers get
+// the level as the bar's value instead of the position.
+// The wheel does nothing. Set the position through SetPosition only: QSlider's
+// own setters do not notify. Used on the GUI thread only.
 class TTrackBar final : public QSlider {
     Q_OBJECT
     Q_PROPERTY(int Tag READ Tag WRITE SetTag)
