@@ -205,11 +205,14 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
         DrawLabel(painter, left, cy + 5, m.text);
     }
     painter.setPen(text);
-    for (const auto& [at, label] : {std::pair<int, QString>{cx, Tr("T")}, {2 * cx, Tr("2T")}}) {
-        const int width = LabelWidth(painter, label);
-        const int left = std::clamp(at - width - 3, 1, std::max(1, N - width - 1));
-        DrawLabel(painter, left, cy - 4 - textHeight, label);
-    }
+    // "T" right of the vertical axis, clear of the amplitude labels on its
+    // left; "2T" left of its mark, at the drawing area's edge.
+    const int periodWidth = LabelWidth(painter, Tr("T"));
+    DrawLabel(painter, std::clamp(cx + 3, 1, std::max(1, N - periodWidth - 1)), cy - 4 - textHeight,
+              Tr("T"));
+    const int twoWidth = LabelWidth(painter, Tr("2T"));
+    DrawLabel(painter, std::clamp(2 * cx - twoWidth - 3, 1, std::max(1, N - twoWidth - 1)),
+              cy - 4 - textHeight, Tr("2T"));
     for (const TScaleMark& m : AmplitudeMarks(cy, options.Upward)) {
         painter.setPen(QPen(AxisRed, 1, Qt::SolidLine, Qt::SquareCap));
         painter.drawLine(cx - 3, m.at, cx + 3, m.at);
