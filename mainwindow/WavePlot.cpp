@@ -344,8 +344,9 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
 
     const double ratio = canvas.Ratio();
     if (options.Graduations || options.Harmonics) canvas.Flush();
-    if (options.Graduations) DrawGraduations(canvas.Painter(), g, options);
+    // The scales over the harmonics, so that their labels stay readable.
     if (options.Harmonics) DrawHarmonics(canvas.Painter(), amplitudes, g, options, ratio);
+    if (options.Graduations) DrawGraduations(canvas.Painter(), g, options);
 
     const std::vector<double> sums = CurveSums(amplitudes, g);
     canvas.SetPenColor(QColor(0, 0, 0));
