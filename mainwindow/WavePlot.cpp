@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QStaticText>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Canvas.h"
@@ -224,6 +226,61 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     painter.restore();
 }
 
+// The thin curves' pixels, written straight into an image of the rows they
+// cross: a steep harmonic covers a few rows in nearly every column, which as
+// rectangles would cost one fill each. Each column reaches from its row to the
+// next one's, `thick` device pixels further down, as CurveRuns covers it; a
+// later harmonic lies over an earlier one. The painter places the image once.
+class HarmonicLayer {
+public:
+    HarmonicLayer(int columns, int lowest) : columns_(columns), lowest_(lowest) {}
+
+    void Add(const std::vector<int>& rows, int thick, QRgb colour) {
+        curves_.push_back({colour, {}});
+        Curve& c = curves_.back();
+        c.spans.resize(static_cast<size_t>(columns_));
+        for (int x = 0; x < columns_; ++x) {
+            const int top = std::max(0, std::min(rows[x], rows[x + 1]));
+            const int bottom = std::min(lowest_, std::max(rows[x], rows[x + 1]) + thick - 1);
+            c.spans[x] = {top, bottom};
+            if (top <= bottom) {
+                top_ = std::min(top_, top);
+                bottom_ = std::max(bottom_, bottom);
+            }
+        }
+    }
+
+    void Draw(QPainter& painter, double r) {
+        if (top_ > bottom_ || columns_ <= 0) return;
+        QImage band(columns_, bottom_ - top_ + 1, QImage::Format_ARGB32_Premultiplied);
+        band.fill(Qt::transparent);
+        const auto stride = static_cast<size_t>(band.bytesPerLine() / 4);
+        auto* bits = reinterpret_cast<QRgb*>(band.bits());
+        for (const Curve& c : curves_) {
+            for (int x = 0; x < columns_; ++x) {
+                QRgb* pixel = bits + static_cast<size_t>(c.spans[x].first - top_) * stride + x;
+                for (int y = c.spans[x].first; y <= c.spans[x].second; ++y, pixel += stride)
+                    *pixel = c.colour;
+            }
+        }
+        painter.save();
+        if (r != 1.0) painter.scale(1 / r, 1 / r);
+        painter.drawImage(0, top_, band);
+        painter.restore();
+    }
+
+private:
+    struct Curve {
+        QRgb colour;
+        std::vector<std::pair<int, int>> spans;  // rows covered, per column
+    };
+    int columns_;
+    int lowest_;  // the last device row that can show
+    int top_ = INT_MAX;
+    int bottom_ = INT_MIN;
+    std::vector<Curve> curves_;
+};
+
 void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlotGeometry& g,
                    const TPlotOptions& options, double ratio) {
     const int cx = g.cx();
@@ -234,7 +291,14 @@ void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlot
     const std::vector<Phases>& phases = DevicePhases(cx, D, ratio);
     const QFontMetrics metrics = painter.fontMetrics();
     std::vector<int> rows(static_cast<size_t>(D) + 1);
-    std::vector<QRect> runs;
+    HarmonicLayer layer(D, static_cast<int>(std::ceil(std::max(g.H, g.Hw) * ratio)) - 1);
+    struct Caption {
+        int left;
+        int top;
+        QString text;
+        QColor colour;
+    };
+    std::vector<Caption> captions;
     for (int n = 1; n <= HarmonicCount; ++n) {
         if (amplitudes[n] == 0 && amplitudes[HarmonicCount + n] == 0) continue;
         int highest = INT_MAX;
@@ -253,16 +317,19 @@ void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlot
             if (std::abs(xd - target) < std::abs(peak - target) || rows[peak] > highest + thick)
                 peak = xd;
         }
-        CurveRuns(rows, thick, runs);
-        FillDevice(painter, runs, HarmonicColours[n - 1], ratio);
+        layer.Add(rows, thick, HarmonicColours[n - 1].rgb());
         // Its caption just above its highest point, inside the drawing area.
         const QString caption = n == 1 ? Tr("F") : QString::number(n) + Tr("F");
-        painter.setPen(HarmonicColours[n - 1].darker(170));
         const int width = LabelWidth(painter, caption);
         const int left =
             std::clamp(static_cast<int>(peak / ratio) - width / 2, 1, std::max(1, N - width - 1));
         const int top = std::max(0, static_cast<int>(rows[peak] / ratio) - metrics.height() - 1);
-        DrawLabel(painter, left, top, caption);
+        captions.push_back({left, top, caption, HarmonicColours[n - 1].darker(170)});
+    }
+    layer.Draw(painter, ratio);
+    for (const Caption& c : captions) {
+        painter.setPen(c.colour);
+        DrawLabel(painter, c.left, c.top, c.text);
     }
 }
 
