@@ -187,18 +187,45 @@ const QColor HarmonicColours[HarmonicCount] = {
 const QColor AxisRed(255, 0, 0);
 const QColor ClipRed(220, 0, 0);
 
+// The scales' marks for the last drawing's frequency, width and orientation:
+// a repaint at the same ones (every slider change) formats no number again.
+struct Scales {
+    int32_t frequency = 0;
+    int cx = -1;
+    int cy = -1;
+    bool upward = false;
+    QVector<TScaleMark> time;
+    QVector<TScaleMark> amplitude;
+};
+
+const Scales& ScalesFor(int32_t frequency, int cx, int cy, bool upward) {
+    static Scales kept;
+    if (kept.frequency != frequency || kept.cx != cx) {
+        kept.time = TimeMarks(frequency, cx);
+        kept.frequency = frequency;
+        kept.cx = cx;
+    }
+    if (kept.cy != cy || kept.upward != upward) {
+        kept.amplitude = AmplitudeMarks(cy, upward);
+        kept.cy = cy;
+        kept.upward = upward;
+    }
+    return kept;
+}
+
 void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptions& options) {
     const int cx = g.cx();
     const int cy = g.cy();
     const int N = g.W - g.P;
     painter.save();
     painter.setClipRect(0, 0, std::max(0, N), g.H);
-    painter.setPen(QPen(AxisRed, 1, Qt::SolidLine, Qt::SquareCap));
+    const QPen tick(AxisRed, 1, Qt::SolidLine, Qt::SquareCap);
+    const QPen text(QColor(40, 40, 40));
     const QFontMetrics metrics = painter.fontMetrics();
     const int textHeight = metrics.height();
-    QColor text(40, 40, 40);
-    for (const TScaleMark& m : TimeMarks(options.Frequency, cx)) {
-        painter.setPen(QPen(AxisRed, 1, Qt::SolidLine, Qt::SquareCap));
+    const Scales& scales = ScalesFor(options.Frequency, cx, cy, options.Upward);
+    for (const TScaleMark& m : scales.time) {
+        painter.setPen(tick);
         painter.drawLine(m.at, cy - 3, m.at, cy + 3);
         painter.setPen(text);
         const int width = LabelWidth(painter, m.text);
@@ -209,14 +236,16 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     painter.setPen(text);
     // "T" right of the vertical axis, clear of the amplitude labels on its
     // left; "2T" left of its mark, at the drawing area's edge.
-    const int periodWidth = LabelWidth(painter, Tr("T"));
+    const QString period = Tr("T");
+    const QString twoPeriods = Tr("2T");
+    const int periodWidth = LabelWidth(painter, period);
     DrawLabel(painter, std::clamp(cx + 3, 1, std::max(1, N - periodWidth - 1)), cy - 4 - textHeight,
-              Tr("T"));
-    const int twoWidth = LabelWidth(painter, Tr("2T"));
+              period);
+    const int twoWidth = LabelWidth(painter, twoPeriods);
     DrawLabel(painter, std::clamp(2 * cx - twoWidth - 3, 1, std::max(1, N - twoWidth - 1)),
-              cy - 4 - textHeight, Tr("2T"));
-    for (const TScaleMark& m : AmplitudeMarks(cy, options.Upward)) {
-        painter.setPen(QPen(AxisRed, 1, Qt::SolidLine, Qt::SquareCap));
+              cy - 4 - textHeight, twoPeriods);
+    for (const TScaleMark& m : scales.amplitude) {
+        painter.setPen(tick);
         painter.drawLine(cx - 3, m.at, cx + 3, m.at);
         painter.setPen(text);
         const int width = LabelWidth(painter, m.text);
