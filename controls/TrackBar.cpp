@@ -111,8 +111,11 @@ void TTrackBar::MoveTo(int position) {
 }
 
 void TTrackBar::MoveByUser(int position) {
+    const int before = value();
     MoveTo(position);
-    ShowLevel();
+    // The tooltip follows the thumb; a key or a pointer move that leaves the
+    // thumb where it is (at an end, within a pixel) shows and lays out nothing.
+    if (value() != before) ShowLevel();
 }
 
 void TTrackBar::ShowLevel() {

@@ -24,7 +24,8 @@
 // focus shows as a frame in the highlight colour round the whole control.
 // The position can stand for a level (SetLevel): the tooltip then reads
 // "caption : 0,60" (French decimal comma, two decimals), shown while the
-// pointer rests on the bar and while the user moves it, and screen readers get
+// pointer rests on the bar and while the user moves it (a key or a pointer
+// that leaves the thumb where it is shows nothing), and screen readers get
 // the level as the bar's value instead of the position.
 // The wheel does nothing. Set the position through SetPosition only: QSlider's
 // own setters do not notify. Used on the GUI thread only.
@@ -77,7 +78,8 @@ private:
     void Notify() { emit Change(this); }
     // Moves to the clamped position and notifies if the thumb moved.
     void MoveTo(int position);
-    // A move by the user's key or pointer: the level shows beside the thumb.
+    // A move by the user's key or pointer: if the thumb moves, the level
+    // shows beside it.
     void MoveByUser(int position);
     void ShowLevel();
     void PageTowardsPointer();

@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QStaticText>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "Canvas.h"
@@ -92,46 +94,71 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("TWavePlot", text);
 }
 
-// Labels laid out once and kept: a repaint only places them again.
-QStaticText& LaidOut(const QString& text) {
-    static QHash<QString, QStaticText> laidOut;
+// A label laid out once for a font and kept with its width: a repaint only
+// places it again (QStaticText keeps its layout while the painter's font and
+// transform stay the same).
+struct Label {
+    QStaticText text;
+    QFont font;
+    int width = 0;
+};
+
+Label& LaidOut(QPainter& painter, const QString& text) {
+    static QHash<QString, Label> laidOut;
     auto found = laidOut.find(text);
     if (found == laidOut.end()) {
         if (laidOut.size() > 256) laidOut.clear();
-        found = laidOut.insert(text, QStaticText(text));
-        found->setTextFormat(Qt::PlainText);
+        found = laidOut.insert(text, Label{QStaticText(text), QFont(), -1});
+        found->text.setTextFormat(Qt::PlainText);
+    }
+    if (found->width < 0 || found->font != painter.font()) {
+        found->font = painter.font();
+        found->text.prepare(QTransform(), found->font);
+        found->width = static_cast<int>(std::ceil(found->text.size().width()));
     }
     return *found;
 }
 
 // The width of a label in the painter's font.
 int LabelWidth(QPainter& painter, const QString& text) {
-    QStaticText& label = LaidOut(text);
-    label.prepare(QTransform(), painter.font());
-    return static_cast<int>(std::ceil(label.size().width()));
+    return LaidOut(painter, text).width;
 }
 
 void DrawLabel(QPainter& painter, int left, int top, const QString& text) {
-    painter.drawStaticText(left, top, LaidOut(text));
+    painter.drawStaticText(left, top, LaidOut(painter, text).text);
 }
 
-// One rectangle per device column from each row to the next, `thick` device
-// pixels thick: an unbroken curve whatever its slope.
-// Level stretches become one wide rectangle.
-QVector<QRect> ColumnSpans(const std::vector<int>& rows, int thick) {
-    QVector<QRect> spans;
-    spans.reserve(static_cast<int>(rows.size()));
-    for (size_t xd = 0; xd + 1 < rows.size(); ++xd) {
-        const int top = std::min(rows[xd], rows[xd + 1]);
-        const int height = std::max(rows[xd], rows[xd + 1]) + thick - top;
-        if (!spans.isEmpty() && spans.last().top() == top && spans.last().height() == height &&
-            height == thick) {
-            spans.last().setRight(static_cast<int>(xd));
+// The rectangles that cover a curve `thick` device pixels thick through
+// `rows` (one per device column), each column reaching from its row to the
+// next one's so that it stays unbroken whatever the slope. A column that
+// steps by one row is the union of the level runs on either side, which
+// overlap there; so a gentle slope takes one rectangle per row it crosses
+// instead of one per column. Only a steeper column is a rectangle of its own.
+// `runs` is the caller's, so that its storage serves every curve of a drawing.
+void CurveRuns(const std::vector<int>& rows, int thick, std::vector<QRect>& runs) {
+    runs.clear();
+    if (rows.size() < 2) return;
+    const int columns = static_cast<int>(rows.size()) - 1;
+    runs.reserve(rows.size());
+    int start = 0;  // first column of the level run on rows[start]
+    const auto level = [&](int from, int to, int row) {
+        if (from <= to) runs.emplace_back(from, row, to - from + 1, thick);
+    };
+    for (int x = 0; x < columns; ++x) {
+        const int a = rows[x];
+        const int b = rows[x + 1];
+        if (a == b) continue;
+        if (std::abs(b - a) == 1) {
+            level(start, x, a);
+            start = x;
             continue;
         }
-        spans.append(QRect(static_cast<int>(xd), top, 1, height));
+        level(start, x - 1, a);
+        const int top = std::min(a, b);
+        runs.emplace_back(x, top, 1, std::max(a, b) + thick - top);
+        start = x + 1;
     }
-    return spans;
+    level(start, columns - 1, rows[columns]);
 }
 
 // The device row of the top of a line one logical pixel thick at logical
@@ -141,12 +168,13 @@ int DeviceRow(double a, double r) {
 }
 
 // Fills rectangles given in device pixels, whatever the painter's scale.
-void FillDevice(QPainter& painter, const QVector<QRect>& rects, const QColor& colour, double r) {
+void FillDevice(QPainter& painter, const std::vector<QRect>& rects, const QColor& colour,
+                double r) {
     painter.save();
-    painter.scale(1 / r, 1 / r);
+    if (r != 1.0) painter.scale(1 / r, 1 / r);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawRects(rects.constData(), static_cast<int>(rects.size()));
+    painter.drawRects(rects.data(), static_cast<int>(rects.size()));
     painter.restore();
 }
 
@@ -159,18 +187,45 @@ const QColor HarmonicColours[HarmonicCount] = {
 const QColor AxisRed(255, 0, 0);
 const QColor ClipRed(220, 0, 0);
 
+// The scales' marks for the last drawing's frequency, width and orientation:
+// a repaint at the same ones (every slider change) formats no number again.
+struct Scales {
+    int32_t frequency = 0;
+    int cx = -1;
+    int cy = -1;
+    bool upward = false;
+    QVector<TScaleMark> time;
+    QVector<TScaleMark> amplitude;
+};
+
+const Scales& ScalesFor(int32_t frequency, int cx, int cy, bool upward) {
+    static Scales kept;
+    if (kept.frequency != frequency || kept.cx != cx) {
+        kept.time = TimeMarks(frequency, cx);
+        kept.frequency = frequency;
+        kept.cx = cx;
+    }
+    if (kept.cy != cy || kept.upward != upward) {
+        kept.amplitude = AmplitudeMarks(cy, upward);
+        kept.cy = cy;
+        kept.upward = upward;
+    }
+    return kept;
+}
+
 void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptions& options) {
     const int cx = g.cx();
     const int cy = g.cy();
     const int N = g.W - g.P;
     painter.save();
     painter.setClipRect(0, 0, std::max(0, N), g.H);
-    painter.setPen(QPen(AxisRed, 1, Qt::SolidLine, Qt::SquareCap));
+    const QPen tick(AxisRed, 1, Qt::SolidLine, Qt::SquareCap);
+    const QPen text(QColor(40, 40, 40));
     const QFontMetrics metrics = painter.fontMetrics();
     const int textHeight = metrics.height();
-    QColor text(40, 40, 40);
-    for (const TScaleMark& m : TimeMarks(options.Frequency, cx)) {
-        painter.setPen(QPen(AxisRed, 1, Qt::SolidLine, Qt::SquareCap));
+    const Scales& scales = ScalesFor(options.Frequency, cx, cy, options.Upward);
+    for (const TScaleMark& m : scales.time) {
+        painter.setPen(tick);
         painter.drawLine(m.at, cy - 3, m.at, cy + 3);
         painter.setPen(text);
         const int width = LabelWidth(painter, m.text);
@@ -179,21 +234,81 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
         DrawLabel(painter, left, cy + 5, m.text);
     }
     painter.setPen(text);
-    for (const auto& [at, label] : {std::pair<int, QString>{cx, Tr("T")}, {2 * cx, Tr("2T")}}) {
-        const int width = LabelWidth(painter, label);
-        const int left = std::clamp(at - width - 3, 1, std::max(1, N - width - 1));
-        DrawLabel(painter, left, cy - 4 - textHeight, label);
-    }
-    for (const TScaleMark& m : AmplitudeMarks(cy, options.Upward)) {
-        painter.setPen(QPen(AxisRed, 1, Qt::SolidLine, Qt::SquareCap));
+    // "T" right of the vertical axis, clear of the amplitude labels on its
+    // left; "2T" left of its mark, at the drawing area's edge.
+    const QString period = Tr("T");
+    const QString twoPeriods = Tr("2T");
+    const int periodWidth = LabelWidth(painter, period);
+    DrawLabel(painter, std::clamp(cx + 3, 1, std::max(1, N - periodWidth - 1)), cy - 4 - textHeight,
+              period);
+    const int twoWidth = LabelWidth(painter, twoPeriods);
+    DrawLabel(painter, std::clamp(2 * cx - twoWidth - 3, 1, std::max(1, N - twoWidth - 1)),
+              cy - 4 - textHeight, twoPeriods);
+    for (const TScaleMark& m : scales.amplitude) {
+        painter.setPen(tick);
         painter.drawLine(cx - 3, m.at, cx + 3, m.at);
         painter.setPen(text);
         const int width = LabelWidth(painter, m.text);
         const int top = std::clamp(m.at - textHeight / 2, 0, std::max(0, g.H - textHeight));
-        painter.drawText(QRect(cx - 6 - width, top, width + 1, textHeight), Qt::AlignLeft, m.text);
+        DrawLabel(painter, cx - 6 - width, top, m.text);
     }
     painter.restore();
 }
+
+// The thin curves' pixels, written straight into an image of the rows they
+// cross: a steep harmonic covers a few rows in nearly every column, which as
+// rectangles would cost one fill each. Each column reaches from its row to the
+// next one's, `thick` device pixels further down, as CurveRuns covers it; a
+// later harmonic lies over an earlier one. The painter places the image once.
+class HarmonicLayer {
+public:
+    HarmonicLayer(int columns, int lowest) : columns_(columns), lowest_(lowest) {}
+
+    void Add(const std::vector<int>& rows, int thick, QRgb colour) {
+        curves_.push_back({colour, {}});
+        Curve& c = curves_.back();
+        c.spans.resize(static_cast<size_t>(columns_));
+        for (int x = 0; x < columns_; ++x) {
+            const int top = std::max(0, std::min(rows[x], rows[x + 1]));
+            const int bottom = std::min(lowest_, std::max(rows[x], rows[x + 1]) + thick - 1);
+            c.spans[x] = {top, bottom};
+            if (top <= bottom) {
+                top_ = std::min(top_, top);
+                bottom_ = std::max(bottom_, bottom);
+            }
+        }
+    }
+
+    void Draw(QPainter& painter, double r) {
+        if (top_ > bottom_ || columns_ <= 0) return;
+        QImage band(columns_, bottom_ - top_ + 1, QImage::Format_ARGB32_Premultiplied);
+        band.fill(Qt::transparent);
+        const auto stride = static_cast<size_t>(band.bytesPerLine() / 4);
+        auto* bits = reinterpret_cast<QRgb*>(band.bits());
+        for (const Curve& c : curves_) {
+            for (int x = 0; x < columns_; ++x) {
+                QRgb* pixel = bits + static_cast<size_t>(c.spans[x].first - top_) * stride + x;
+                for (int y = c.spans[x].first; y <= c.spans[x].second; ++y, pixel += stride)
+                    *pixel = c.colour;
+            }
+        }
+        painter.save();
+        if (r != 1.0) painter.scale(1 / r, 1 / r);
+        painter.drawImage(0, top_, band);
+        painter.restore();
+    }
+
+private:
+    struct Curve {
+        QRgb colour;
+        std::vector<std::pair<int, int>> spans;  // rows covered, per column
+    };
+    int columns_;
+    int lowest_;  // the last device row that can show
+    int top_ = INT_MAX;
+    int bottom_ = INT_MIN;
+    std::vector<Curve> curves_;
+};
 
 void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlotGeometry& g,
                    const TPlotOptions& options, double ratio) {
@@ -205,6 +320,14 @@ void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlot
     const std::vector<Phases>& phases = DevicePhases(cx, D, ratio);
     const QFontMetrics metrics = painter.fontMetrics();
     std::vector<int> rows(static_cast<size_t>(D) + 1);
+    HarmonicLayer layer(D, static_cast<int>(std::ceil(std::max(g.H, g.Hw) * ratio)) - 1);
+    struct Caption {
+        int left;
+        int top;
+        QString text;
+        QColor colour;
+    };
+    std::vector<Caption> captions;
     for (int n = 1; n <= HarmonicCount; ++n) {
         if (amplitudes[n] == 0 && amplitudes[HarmonicCount + n] == 0) continue;
         int highest = INT_MAX;
@@ -223,15 +346,19 @@ void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlot
             if (std::abs(xd - target) < std::abs(peak - target) || rows[peak] > highest + thick)
                 peak = xd;
         }
-        FillDevice(painter, ColumnSpans(rows, thick), HarmonicColours[n - 1], ratio);
+        layer.Add(rows, thick, HarmonicColours[n - 1].rgb());
         // Its caption just above its highest point, inside the drawing area.
         const QString caption = n == 1 ? Tr("F") : QString::number(n) + Tr("F");
-        painter.setPen(HarmonicColours[n - 1].darker(170));
         const int width = LabelWidth(painter, caption);
         const int left =
             std::clamp(static_cast<int>(peak / ratio) - width / 2, 1, std::max(1, N - width - 1));
         const int top = std::max(0, static_cast<int>(rows[peak] / ratio) - metrics.height() - 1);
-        DrawLabel(painter, left, top, caption);
+        captions.push_back({left, top, caption, HarmonicColours[n - 1].darker(170)});
+    }
+    layer.Draw(painter, ratio);
+    for (const Caption& c : captions) {
+        painter.setPen(c.colour);
+        DrawLabel(painter, c.left, c.top, c.text);
     }
 }
 
@@ -313,8 +440,9 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
 
     const double ratio = canvas.Ratio();
     if (options.Graduations || options.Harmonics) canvas.Flush();
-    if (options.Graduations) DrawGraduations(canvas.Painter(), g, options);
+    // The scales over the harmonics, so that their labels stay readable.
     if (options.Harmonics) DrawHarmonics(canvas.Painter(), amplitudes, g, options, ratio);
+    if (options.Graduations) DrawGraduations(canvas.Painter(), g, options);
 
     const std::vector<double> sums = CurveSums(amplitudes, g);
     canvas.SetPenColor(QColor(0, 0, 0));
@@ -336,7 +464,9 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
             rows[xd] = DeviceRow(a, ratio);
         }
         canvas.Flush();
-        FillDevice(canvas.Painter(), ColumnSpans(rows, thick), QColor(0, 0, 0), ratio);
+        std::vector<QRect> runs;
+        CurveRuns(rows, thick, runs);
+        FillDevice(canvas.Painter(), runs, QColor(0, 0, 0), ratio);
     }
     DrawClipping(canvas, sums, cy, options.Upward);
 }

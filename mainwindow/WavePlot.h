@@ -43,7 +43,8 @@ QVector<QPoint> CurveVertices(const TAmplitudes& amplitudes, const TPlotGeometry
 // canvas's lines between the vertices; at a higher device pixel ratio
 // evaluated at every device column, one logical pixel thick. Where the sum
 // is beyond full scale (clipped in the sound), red runs along the
-// full-scale row. Then what the options add.
+// full-scale row. What the options add lies between the axes and the curve:
+// the separate harmonics, then the scales over them.
 void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometry& g,
               const TPlotOptions& options = {});
 

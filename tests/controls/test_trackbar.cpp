@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "TrackBar.h"
@@ -47,6 +48,48 @@ struct Fixture {
     QList<TTrackBar*> senders;
 };
 
+// What the value's tooltip does on screen: shown, moved, resized or given
+// another text. The tooltip is Qt's own label, found by its object name.
+class TipWatch final : public QObject {
+public:
+    TipWatch() { qApp->installEventFilter(this); }
+    ~TipWatch() override { qApp->removeEventFilter(this); }
+    QStringList seen;  // "show", "move", "resize", "text", in order
+
+    void Reset() {
+        seen.clear();
+        text_ = QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    // Notes a new text since the last look, as the label's events do not tell it.
+    void Look() {
+        const QString now = QToolTip::isVisible() ? QToolTip::text() : QString();
+        if (now != text_) seen.append("text");
+        text_ = now;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->objectName() != QLatin1String("qtooltip_label")) return false;
+        switch (event->type()) {
+            case QEvent::Show:
+                seen.append("show");
+                break;
+            case QEvent::Move:
+                seen.append("move");
+                break;
+            case QEvent::Resize:
+                seen.append("resize");
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QString text_;
+};
+
 }  // namespace
 
 class TestTrackBar final : public QObject {
@@ -68,6 +111,8 @@ private slots:
     void wheelDoesNothing();
     void levelFollowsThePosition_data();
     void levelFollowsThePosition();
+    void keyShowsTheLevelOnceAndItsReleaseNothing_data();
+    void keyShowsTheLevelOnceAndItsReleaseNothing();
 };
 
 void TestTrackBar::minimumAtTopWithTicksEveryTen() {
@@ -261,6 +306,57 @@ void TestTrackBar::levelFollowsThePosition() {
     // A reader setting the level moves the thumb to the nearest position.
     accessible->valueInterface()->setCurrentValue(atMin + (atMax - atMin) * 0.3);
     QCOMPARE(f.bar.Position(), 30);
+}
+
+void TestTrackBar::keyShowsTheLevelOnceAndItsReleaseNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("tip");  // shown by the press; empty: nothing shown
+    // Levels as the window's sliders have them: 2 at the top, 0 at the bottom,
+    // (100 − position) ÷ 50.
+    QTest::newRow("down") << int(Qt::Key_Down) << 50 << "X : 0,98";
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << 50 << "X : 1,04";
+    QTest::newRow("home") << int(Qt::Key_Home) << 70 << "X : 2,00";
+    QTest::newRow("up at the top") << int(Qt::Key_Up) << 0 << "";
+    QTest::newRow("end at the bottom") << int(Qt::Key_End) << 100 << "";
+}
+
+void TestTrackBar::keyShowsTheLevelOnceAndItsReleaseNothing() {
+    QFETCH(int, key);
+    QFETCH(int, start);
+    QFETCH(QString, tip);
+    Fixture f(start);
+    f.bar.SetLevel("X", 2.0, 0.0);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.bar));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    TipWatch watch;
+    watch.Reset();
+
+    QTest::keyPress(&f.bar, Qt::Key(key));
+    QCoreApplication::processEvents();
+    watch.Look();
+    if (tip.isEmpty()) {
+        // Nothing moved: nothing pops up.
+        QCOMPARE(watch.seen, QStringList());
+        QVERIFY(!QToolTip::isVisible());
+    } else {
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+        QCOMPARE(watch.seen.count("show"), 1);
+    }
+    QCOMPARE(f.bar.toolTip(), tip.isEmpty() ? f.bar.LevelText() : tip);
+
+    // The release tells the end of the move at the same position: the tooltip
+    // stays as it is, neither shown again, nor moved, resized or rewritten.
+    watch.Reset();
+    const int notified = f.seen.size();
+    QTest::keyRelease(&f.bar, Qt::Key(key));
+    QCoreApplication::processEvents();
+    watch.Look();
+    QCOMPARE(f.seen.size(), notified + 1);
+    QCOMPARE(watch.seen, QStringList());
+    QCOMPARE(QToolTip::isVisible(), !tip.isEmpty());
 }
 
 QTEST_MAIN(TestTrackBar)

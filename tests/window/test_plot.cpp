@@ -352,6 +352,68 @@ private slots:
         }
     }
 
+    void separateHarmonicsFollowTheirOwnTerms_data() {
+        QTest::addColumn<int>("ratio");
+        QTest::addColumn<bool>("upward");
+        QTest::newRow("scale 1") << 1 << false;
+        QTest::newRow("scale 1, upward") << 1 << true;
+        QTest::newRow("scale 2") << 2 << false;
+        QTest::newRow("scale 2, upward") << 2 << true;
+    }
+    void separateHarmonicsFollowTheirOwnTerms() {
+        // A gentle F and a steep cosine of 8F, both reaching a quarter of
+        // cy: each device column of a harmonic covers its row down to the
+        // next column's, one logical pixel thick; 8F lies over F, the sum
+        // over both, and the rest stays as the plain drawing has it. The
+        // captions stand above the highest row, out of the rows compared.
+        QFETCH(int, ratio);
+        QFETCH(bool, upward);
+        const TPlotGeometry g = DesignSize();
+        TAmplitudes a;
+        a[1] = 2.0;
+        a[16] = 2.0;
+        TPlotOptions options;
+        options.Harmonics = true;
+        options.Upward = upward;
+        const QImage plain = Render(a, g, ratio, {false, upward, false, 440});
+        const QImage views = Render(a, g, ratio, options);
+        const int cx = (g.W - g.P) / 2;
+        const int cy = g.H / 2;
+        const auto row = [&](int n, double sine, double cosine, int xd) {
+            const double phi = 2 * (static_cast<double>(xd) / ratio - cx) * M_PI / cx;
+            double y = cy + (std::sin(n * phi) * sine + std::cos(n * phi) * cosine) * cy / 8;
+            if (upward) y = 2 * cy - y;
+            return static_cast<int>(std::nearbyint(ratio * y - (ratio - 1) / 2.0));
+        };
+        const auto covers = [&](int n, double sine, double cosine, int xd, int y) {
+            const int here = row(n, sine, cosine, xd);
+            const int next = row(n, sine, cosine, xd + 1);
+            return y >= std::min(here, next) && y < std::max(here, next) + ratio;
+        };
+        const int top = ratio * (cy - cy / 4) - ratio;
+        QRgb first = 0;
+        QRgb eighth = 0;
+        for (int xd = 0; xd < (g.W - g.P) * ratio; ++xd) {
+            for (int y = top; y < views.height(); ++y) {
+                const QRgb before = plain.pixel(xd, y);
+                const QRgb after = views.pixel(xd, y);
+                const QString where = QString("device pixel %1, %2").arg(xd).arg(y);
+                QRgb expected = before;
+                if (before != Black && covers(8, 0, 2.0, xd, y)) {
+                    if (eighth == 0) eighth = after;
+                    expected = eighth;
+                } else if (before != Black && covers(1, 2.0, 0, xd, y)) {
+                    if (first == 0) first = after;
+                    expected = first;
+                }
+                QVERIFY2(after == expected, qPrintable(where));
+            }
+        }
+        for (const QRgb colour : {first, eighth})
+            QVERIFY(colour != 0 && colour != Black && colour != Red && colour != Silver);
+        QVERIFY(first != eighth);
+    }
+
     void linesLeaveOutTheirLastPoint() {
         const QVector<QPoint> pixels = TCanvas::LinePixels({0, 0}, {3, 6});
         QCOMPARE(pixels.size(), 6);
