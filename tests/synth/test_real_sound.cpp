@@ -429,15 +429,20 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
 
 namespace {
 
-// What `pactl list sink-inputs` says of the streams on the test server.
-std::string SinkInputs() {
+// What `pactl ARGUMENTS` says of the test server.
+std::string Pactl(const std::string& arguments) {
     std::string text;
-    if (std::FILE* pipe = popen("pactl list sink-inputs 2>&1", "r")) {
+    if (std::FILE* pipe = popen(("pactl " + arguments + " 2>&1").c_str(), "r")) {
         char line[512];
         while (std::fgets(line, sizeof line, pipe) != nullptr) text += line;
         pclose(pipe);
     }
     return text;
+}
+
+// What `pactl list sink-inputs` says of the streams on the test server.
+std::string SinkInputs() {
+    return Pactl("list sink-inputs");
 }
 
 }  // namespace
@@ -459,6 +464,31 @@ TEST_F(RealSound, TheStreamSaysWhoItIs) {
     const std::string renamed = SinkInputs();
     EXPECT_NE(renamed.find("media.name = \"Palvos \u2014 660 Hz\""), std::string::npos) << renamed;
     EXPECT_EQ(renamed.find("440 Hz"), std::string::npos) << renamed;
+}
+
+// The stream leaves most of its latency to the sink, which then wakes, and
+// asks the program for more, about ten times a second. PulseAudio gives the
+// sink (latency - 2 requests) / 2: a request of 50 ms would halve the sink's
+// part and raise the program's wake-ups while playing from 26 to 39 a second
+// (measured side by side with pacat). PipeWire keeps to its own quantum.
+TEST_F(RealSound, TheSinkKeepsMostOfTheLatency) {
+    if (Pactl("info").find("Server Name: pulseaudio") == std::string::npos)
+        GTEST_SKIP() << "the sink's latency is the sound server's own choice here";
+    // The monitor's recorder asks the sink for a short latency of its own.
+    recorder.Stop();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    for (int k = 0; k < 300 && SoundPending(); ++k) std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(SoundPending());
+    // "Latency: 94974 usec, configured 95000 usec", in the test sink's entry.
+    const std::string sinks = Pactl("list sinks");
+    const size_t sink = sinks.find("Name: palvos_test");
+    ASSERT_NE(sink, std::string::npos) << sinks;
+    const size_t configured = sinks.find("configured ", sink);
+    ASSERT_NE(configured, std::string::npos) << sinks;
+    const long configuredUs = std::atol(sinks.c_str() + configured + 11);
+    // 200 ms asked in all, requests of at most 10 ms: at least 90 ms.
+    EXPECT_GE(configuredUs, 90000) << sinks.substr(sink, 1500);
 }
 
 namespace {
