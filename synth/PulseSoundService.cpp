@@ -3,7 +3,6 @@
 
 #include <poll.h>
 #include <pulse/pulseaudio.h>
-#include <sched.h>
 
 #include <cerrno>
 
@@ -15,10 +14,6 @@
 #include "SoundLog.h"
 
 namespace {
-
-// Low among real-time priorities: above every ordinary thread, below the
-// sound server's own real-time threads.
-constexpr int RealtimePriority = 4;
 
 // While the stream plays, the server asks for sound every request and
 // answers a timing query every WatchMs; when it has said nothing for HangMs,
@@ -197,14 +192,6 @@ void PulseSoundService::SetLink(Link link) {
 }
 
 void PulseSoundService::Run() noexcept {
-    if (options_.realtime) {
-        // Where the process may set it itself (RLIMIT_RTPRIO, or root); else
-        // the thread stays at normal priority. Reset on fork, so that no
-        // child inherits it.
-        sched_param param{};
-        param.sched_priority = RealtimePriority;
-        sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
-    }
     // Who plays, as mixers show it.
     pa_proplist* who = pa_proplist_new();
     pa_proplist_sets(who, PA_PROP_APPLICATION_NAME, "Palvos");

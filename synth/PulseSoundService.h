@@ -27,6 +27,8 @@ struct pa_stream;
 // and fills the stream from the image whenever the server asks for a little
 // more, so the server always holds a deep queue: the sound survives the
 // player, or the server itself, being scheduled late by most of QueueMs.
+// That is also why the thread runs at normal priority: on a busy machine the
+// queue carries it, as it carries any ordinary player.
 // A deep queue need not delay what is heard: a start is written just after
 // what the server has already played out, and a rewrite or a stop writes the
 // queued sound over again at the same places in the loop (the server rewinds
@@ -42,9 +44,6 @@ public:
     struct Options {
         int queueMs = 200;  // sound asked to be kept queued in the server
         int requestMs = 5;  // the server asks for more each time this much has played
-        // Run the playing thread under real-time scheduling (SCHED_FIFO)
-        // where the process may (RLIMIT_RTPRIO, or root); else at normal priority.
-        bool realtime = true;
         // For tests: replaces the poll() the playing thread waits in, with
         // the same arguments and answer, so that a test can hold the thread
         // or make its wait fail. Called on the playing thread.
