@@ -15,11 +15,20 @@
 
 namespace {
 
-// While the stream plays, the server asks for sound every request and
-// answers a timing query every WatchMs; when it has said nothing for HangMs,
-// it is taken for hung (stopped, or stuck) and the link for lost.
-constexpr pa_usec_t WatchMs = 250;
+// While the stream plays, the server asks for sound every request; a check
+// every WatchMs, with no round trip to the server, takes it for hung (stopped,
+// or stuck) and the link for lost once it has asked for nothing for HangMs.
+// A check that comes more than LateMs late finds the playing thread itself
+// held up, with the server's requests still unread: it looks again shortly.
+constexpr pa_usec_t WatchMs = 500;
 constexpr int HangMs = 1200;
+constexpr pa_usec_t LateMs = 100;
+constexpr pa_usec_t AgainMs = 20;
+// A stop's silence has played out SettleMs past the queue: the stream may sleep.
+constexpr int SettleMs = 250;
+// What the server holds is taken from its timing when that is at most
+// FreshMs old; an older one is asked for again before a write-over.
+constexpr pa_usec_t FreshMs = 250;
 
 bool SameFormat(const PcmFormat& a, const PcmFormat& b) {
     return a.rate == b.rate && a.channels == b.channels && a.bits == b.bits;
@@ -157,6 +166,7 @@ void PulseSoundService::Connect(const PcmFormat& format) {
     format_ = format;
     quit_ = false;
     lost_ = false;
+    timingAsked_ = false;
     link_ = Link::Connecting;
     mainloop_ = pa_mainloop_new();
     if (mainloop_ == nullptr) {
@@ -267,8 +277,9 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
             if (pa_stream_connect_playback(s->stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY,
                                            nullptr, nullptr) < 0)
                 s->Fail("the server refused the stream");
-            s->watch_ = pa_context_rttime_new(context, pa_rtclock_now() + WatchMs * 1000,
-                                              &PulseSoundService::OnWatch, s);
+            s->watchDue_ = pa_rtclock_now() + WatchMs * 1000;
+            s->watch_ =
+                pa_context_rttime_new(context, s->watchDue_, &PulseSoundService::OnWatch, s);
             break;
         }
         case PA_CONTEXT_FAILED:
@@ -312,10 +323,20 @@ void PulseSoundService::OnWritable(pa_stream* /*stream*/, size_t bytes, void* se
     if (!s->WriteFromImage(bytes, false)) s->Fail("the stream refused sound");
 }
 
-void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* event,
+void PulseSoundService::ArmWatch(pa_usec_t due) noexcept {
+    watchDue_ = due;
+    pa_context_rttime_restart(context_, watch_, due);
+}
+
+void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
                                 const timeval* /*when*/, void* self) noexcept {
     auto* s = static_cast<PulseSoundService*>(self);
-    pa_context_rttime_restart(s->context_, event, pa_rtclock_now() + WatchMs * 1000);
+    const pa_usec_t rtNow = pa_rtclock_now();
+    if (rtNow > s->watchDue_ && rtNow - s->watchDue_ > LateMs * 1000) {
+        s->ArmWatch(rtNow + AgainMs * 1000);
+        return;
+    }
+    s->ArmWatch(rtNow + WatchMs * 1000);
     if (s->stream_ == nullptr || pa_stream_get_state(s->stream_) != PA_STREAM_READY) return;
     const auto now = std::chrono::steady_clock::now();
     bool idle = false;
@@ -323,29 +344,50 @@ void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* event,
         std::lock_guard<std::mutex> lock(s->mutex_);
         idle = !s->playing_ && !s->startAsked_ && !s->writeOverAsked_;
     }
-    if (idle && now - s->silencedAt_ > std::chrono::milliseconds(s->options_.queueMs + WatchMs)) {
-        // The stop's silence has played out: the stream sleeps, asks for
-        // nothing and lets the sink suspend, until the next start. So does
-        // this check, which only a playing stream needs.
-        if (pa_operation* cork = pa_stream_cork(s->stream_, 1, nullptr, nullptr))
-            pa_operation_unref(cork);
-        s->corked_ = true;
-        pa_context_rttime_restart(s->context_, event, PA_USEC_INVALID);
-        return;
+    if (idle) {
+        const auto settled =
+            s->silencedAt_ + std::chrono::milliseconds(s->options_.queueMs + SettleMs);
+        if (now >= settled) {
+            // The stop's silence has played out: the stream sleeps, asks for
+            // nothing and lets the sink suspend, until the next start. So does
+            // this check, which only a stream that is asked for sound needs.
+            if (pa_operation* cork = pa_stream_cork(s->stream_, 1, nullptr, nullptr))
+                pa_operation_unref(cork);
+            s->corked_ = true;
+            s->ArmWatch(PA_USEC_INVALID);
+            return;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(settled - now);
+        s->ArmWatch(std::min(s->watchDue_, rtNow + static_cast<pa_usec_t>(left.count()) + 1000));
     }
-    const auto silentFor = now - s->heard_;
-    if (silentFor > std::chrono::milliseconds(HangMs)) {
+    if (now - s->heard_ > std::chrono::milliseconds(HangMs))
         s->Fail("the sound server stopped answering");
-        return;
+}
+
+bool PulseSoundService::TimingFresh() noexcept {
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    if (timing != nullptr && !timing->write_index_corrupt && !timing->read_index_corrupt &&
+        pa_timeval_age(&timing->timestamp) <= FreshMs * 1000)
+        return true;
+    if (timingAsked_) return false;
+    pa_operation* query = pa_stream_update_timing_info(
+        stream_,
+        [](pa_stream* /*stream*/, int success, void* me) {
+            auto* s = static_cast<PulseSoundService*>(me);
+            s->timingAsked_ = false;
+            if (success != 0) s->heard_ = std::chrono::steady_clock::now();
+        },
+        this);
+    // Not asked: what is known is used, at worst all the sound written.
+    if (query == nullptr) return true;
+    pa_operation_unref(query);
+    timingAsked_ = true;
+    if (corked_) {
+        // A sleeping stream asks for nothing: the check looks for the answer.
+        heard_ = std::chrono::steady_clock::now();
+        ArmWatch(pa_rtclock_now() + WatchMs * 1000);
     }
-    if (pa_operation* query = pa_stream_update_timing_info(
-            s->stream_,
-            [](pa_stream* /*stream*/, int success, void* me) {
-                if (success != 0)
-                    static_cast<PulseSoundService*>(me)->heard_ = std::chrono::steady_clock::now();
-            },
-            s))
-        pa_operation_unref(query);
+    return false;
 }
 
 void PulseSoundService::Fail(const std::string& what) {
@@ -423,11 +465,13 @@ void PulseSoundService::NameStream() noexcept {
 }
 
 uint64_t PulseSoundService::QueuedBytes() const noexcept {
-    // The indexes are the server's at its last timing answer, the write
-    // index kept up since by every relative write: the read index has only
-    // moved on, so this is never less than what is queued. After a start
-    // placed at the read index the write index is unknown until the next
-    // answer; then everything written since may be queued.
+    // The indexes are the server's at its last timing answer, at most
+    // FreshMs old, the write index kept up since by every relative write: the
+    // read index has only moved on, so this is never less than what is
+    // queued, and what it counts twice is before the read index, where the
+    // server drops what is written. After a start placed at the read index
+    // the write index is unknown until the next answer; then everything
+    // written since may be queued.
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     if (timing == nullptr || timing->write_index_corrupt || timing->read_index_corrupt)
         return UINT64_MAX;
@@ -445,6 +489,13 @@ void PulseSoundService::WriteOver() noexcept {
     size_t sound = 0;    // queued sound to write again
     uint32_t from = 0;
     if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!startAsked_ && !writeOverAsked_) return;
+    }
+    // The server's timing is asked for only here, when a write-over needs
+    // it; this runs again once it has come.
+    if (!TimingFresh()) return;
     const uint64_t queued = QueuedBytes();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -472,9 +523,15 @@ void PulseSoundService::WriteOver() noexcept {
             pa_operation_unref(uncork);
         corked_ = false;
         heard_ = std::chrono::steady_clock::now();
-        pa_context_rttime_restart(context_, watch_, pa_rtclock_now() + WatchMs * 1000);
+        ArmWatch(pa_rtclock_now() + WatchMs * 1000);
     }
-    if (silence > 0 && !start) silencedAt_ = std::chrono::steady_clock::now();
+    if (silence > 0 && !start) {
+        // The check then comes as soon as the stream may sleep.
+        silencedAt_ = std::chrono::steady_clock::now();
+        ArmWatch(std::min(
+            watchDue_,
+            pa_rtclock_now() + static_cast<pa_usec_t>(options_.queueMs + SettleMs + 1) * 1000));
+    }
     if (silence > 0)
         ok = WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,
                            [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });

@@ -96,6 +96,10 @@ private:
     static void OnWritable(pa_stream* stream, size_t bytes, void* self) noexcept;
     static void OnWatch(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
                         void* self) noexcept;
+    void ArmWatch(uint64_t due) noexcept;  // the next check, on the real-time clock (usec)
+    // True when the server's timing is fresh enough to tell what it holds;
+    // else asks for it (once) and is false until the answer.
+    bool TimingFresh() noexcept;
     // Says why on the log, then marks the link failed. Playing thread only.
     void Fail(const std::string& what);
     static int OnPoll(pollfd* fds, unsigned long count, int timeoutMs, void* self) noexcept;
@@ -138,6 +142,8 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* watch_ = nullptr;                      // the hang check, every WatchMs
+    uint64_t watchDue_ = 0;                               // when it comes next (usec)
+    bool timingAsked_ = false;                            // a timing query under way
     std::chrono::steady_clock::time_point heard_{};       // the server's last request or answer
     std::chrono::steady_clock::time_point silencedAt_{};  // the last stop's silence went in
     bool corked_ = false;                                 // the stream sleeps between plays
