@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -424,6 +425,60 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     const double switchMs =
         SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
     std::printf("rewrite right after the start heard %.1f ms after it\n", switchMs);
+    EXPECT_LE(switchMs, StopHeardMs);
+}
+
+// A rewrite after a long play writes over what the server holds, not all
+// that was played since the start: what it holds is asked afresh, not taken
+// from the answer the start had. It is heard at once all the same.
+TEST_F(RealSound, ARewriteAfterALongPlayWritesOverOnlyWhatIsQueued) {
+    struct Delivered {
+        std::mutex mutex;
+        size_t played = 0;     // bytes at the queue's end
+        size_t rewritten = 0;  // bytes over queued ones
+    };
+    const auto delivered = std::make_shared<Delivered>();
+    service.SetDeliveryTap([delivered](const uint8_t*, uint32_t, uint32_t length, bool again) {
+        std::lock_guard<std::mutex> lock(delivered->mutex);
+        (again ? delivered->rewritten : delivered->played) += length;
+    });
+    std::vector<Loop> loops{StartLoop()};
+    const size_t before = recorder.Count();
+    const auto startedAt = Clock::now();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(3s);
+    Amplitudes[2] = 1.0;
+    loops.push_back(ExpectedLoop());
+    size_t playedBefore = 0;
+    {
+        std::lock_guard<std::mutex> lock(delivered->mutex);
+        playedBefore = delivered->played;
+    }
+    const auto rewrittenAt = Clock::now();
+    SynthesizeAndPlay();
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    size_t rewritten = 0;
+    {
+        std::lock_guard<std::mutex> lock(delivered->mutex);
+        rewritten = delivered->rewritten;
+    }
+    std::printf("rewrite after 3 s of play: %zu bytes written over, %zu played before it\n",
+                rewritten, playedBefore);
+    // The server holds its 200 ms latency, and the timing used may be a
+    // quarter of a second old: far less than the 3 s played.
+    EXPECT_GT(rewritten, 0u) << "the rewrite went over nothing queued";
+    EXPECT_LE(rewritten * 3, playedBefore) << "a second or more of the play written over";
+
+    const Played p = Read(before, stopIndex, loops);
+    ASSERT_TRUE(p.heard.ok) << p.heard.error;
+    ASSERT_EQ(p.heard.segments.size(), 2u);
+    const double switchMs =
+        SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
+    std::printf("rewrite after a long play heard %.1f ms after it\n", switchMs);
     EXPECT_LE(switchMs, StopHeardMs);
 }
 
