@@ -489,13 +489,16 @@ void PulseSoundService::WriteOver() noexcept {
     size_t sound = 0;    // queued sound to write again
     uint32_t from = 0;
     if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
+    bool holdsSound = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!startAsked_ && !writeOverAsked_) return;
+        holdsSound = soundBytes_ > 0;
     }
-    // The server's timing is asked for only here, when a write-over needs
-    // it; this runs again once it has come.
-    if (!TimingFresh()) return;
+    // The server's timing is asked for only here, when there is sound to
+    // write over; this runs again once it has come. A start with nothing
+    // to silence goes in at once.
+    if (holdsSound && !TimingFresh()) return;
     const uint64_t queued = QueuedBytes();
     {
         std::lock_guard<std::mutex> lock(mutex_);
