@@ -16,12 +16,15 @@
 namespace {
 
 // While the stream plays, the server asks for sound every request; a check
-// every WatchMs, with no round trip to the server, takes it for hung (stopped,
-// or stuck) and the link for lost once it has asked for nothing for HangMs.
+// every WatchMs takes it for hung (stopped, or stuck) and the link for lost
+// once it has said nothing for HangMs. Only when it has asked for nothing for
+// QuietMs (after a start, the queue it was given may last a while) does the
+// check ask it for its timing, whose answer says it still runs.
 // A check that comes more than LateMs late finds the playing thread itself
 // held up, with the server's requests still unread: it looks again shortly.
 constexpr pa_usec_t WatchMs = 500;
 constexpr int HangMs = 1200;
+constexpr int QuietMs = 400;
 constexpr pa_usec_t LateMs = 100;
 constexpr pa_usec_t AgainMs = 20;
 // A stop's silence has played out SettleMs past the queue: the stream may sleep.
@@ -362,14 +365,12 @@ void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* /*event
     }
     if (now - s->heard_ > std::chrono::milliseconds(HangMs))
         s->Fail("the sound server stopped answering");
+    else if (now - s->heard_ > std::chrono::milliseconds(QuietMs))
+        s->AskTiming();
 }
 
-bool PulseSoundService::TimingFresh() noexcept {
-    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-    if (timing != nullptr && !timing->write_index_corrupt && !timing->read_index_corrupt &&
-        pa_timeval_age(&timing->timestamp) <= FreshMs * 1000)
-        return true;
-    if (timingAsked_) return false;
+bool PulseSoundService::AskTiming() noexcept {
+    if (timingAsked_) return true;
     pa_operation* query = pa_stream_update_timing_info(
         stream_,
         [](pa_stream* /*stream*/, int success, void* me) {
@@ -378,10 +379,20 @@ bool PulseSoundService::TimingFresh() noexcept {
             if (success != 0) s->heard_ = std::chrono::steady_clock::now();
         },
         this);
-    // Not asked: what is known is used, at worst all the sound written.
-    if (query == nullptr) return true;
+    if (query == nullptr) return false;
     pa_operation_unref(query);
     timingAsked_ = true;
+    return true;
+}
+
+bool PulseSoundService::TimingFresh() noexcept {
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    if (timing != nullptr && !timing->write_index_corrupt && !timing->read_index_corrupt &&
+        pa_timeval_age(&timing->timestamp) <= FreshMs * 1000)
+        return true;
+    if (timingAsked_) return false;
+    // Not asked: what is known is used, at worst all the sound written.
+    if (!AskTiming()) return true;
     if (corked_) {
         // A sleeping stream asks for nothing: the check looks for the answer.
         heard_ = std::chrono::steady_clock::now();

@@ -100,6 +100,8 @@ private:
     // True when the server's timing is fresh enough to tell what it holds;
     // else asks for it (once) and is false until the answer.
     bool TimingFresh() noexcept;
+    // Asks for the server's timing unless already asked; false if it cannot.
+    bool AskTiming() noexcept;
     // Says why on the log, then marks the link failed. Playing thread only.
     void Fail(const std::string& what);
     static int OnPoll(pollfd* fds, unsigned long count, int timeoutMs, void* self) noexcept;
