@@ -3,7 +3,6 @@
 
 #include <poll.h>
 #include <pulse/pulseaudio.h>
-#include <sched.h>
 
 #include <cerrno>
 
@@ -17,15 +16,23 @@
 
 namespace {
 
-// Low among real-time priorities: above every ordinary thread, below the
-// sound server's own real-time threads.
-constexpr int RealtimePriority = 4;
-
-// While the stream plays, the server asks for sound every request and
-// answers a timing query every WatchMs; when it has said nothing for HangMs,
-// it is taken for hung (stopped, or stuck) and the link for lost.
-constexpr pa_usec_t WatchMs = 250;
+// While the stream plays, the server asks for sound every request; a check
+// every WatchMs takes it for hung (stopped, or stuck) and the link for lost
+// once it has said nothing for HangMs. Only when it has asked for nothing for
+// QuietMs (after a start, the queue it was given may last a while) does the
+// check ask it for its timing, whose answer says it still runs.
+// A check that comes more than LateMs late finds the playing thread itself
+// held up, with the server's requests still unread: it looks again shortly.
+constexpr pa_usec_t WatchMs = 500;
 constexpr int HangMs = 1200;
+constexpr int QuietMs = 400;
+constexpr pa_usec_t LateMs = 100;
+constexpr pa_usec_t AgainMs = 20;
+// A stop's silence has played out SettleMs past the queue: the stream may sleep.
+constexpr int SettleMs = 250;
+// What the server holds is taken from its timing when that is at most
+// FreshMs old; an older one is asked for again before a write-over.
+constexpr pa_usec_t FreshMs = 250;
 
 // A new or woken stream is mixed in by a rewind of the sink, which can pass
 // over its first milliseconds; so a start waits for the server to say the
@@ -173,6 +180,7 @@ void PulseSoundService::Connect(const PcmFormat& format) {
     format_ = format;
     quit_ = false;
     lost_ = false;
+    timingAsked_ = false;
     link_ = Link::Connecting;
     mainloop_ = pa_mainloop_new();
     if (mainloop_ == nullptr) {
@@ -208,14 +216,6 @@ void PulseSoundService::SetLink(Link link) {
 }
 
 void PulseSoundService::Run() noexcept {
-    if (options_.realtime) {
-        // Where the process may set it itself (RLIMIT_RTPRIO, or root); else
-        // the thread stays at normal priority. Reset on fork, so that no
-        // child inherits it.
-        sched_param param{};
-        param.sched_priority = RealtimePriority;
-        sched_setscheduler(0, SCHED_FIFO | SCHED_RESET_ON_FORK, &param);
-    }
     // Who plays, as mixers show it.
     pa_proplist* who = pa_proplist_new();
     pa_proplist_sets(who, PA_PROP_APPLICATION_NAME, "Palvos");
@@ -293,8 +293,9 @@ void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept
             if (pa_stream_connect_playback(s->stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY,
                                            nullptr, nullptr) < 0)
                 s->Fail("the server refused the stream");
-            s->watch_ = pa_context_rttime_new(context, pa_rtclock_now() + WatchMs * 1000,
-                                              &PulseSoundService::OnWatch, s);
+            s->watchDue_ = pa_rtclock_now() + WatchMs * 1000;
+            s->watch_ =
+                pa_context_rttime_new(context, s->watchDue_, &PulseSoundService::OnWatch, s);
             break;
         }
         case PA_CONTEXT_FAILED:
@@ -360,10 +361,20 @@ bool PulseSoundService::Running() const noexcept {
     return running_ || std::chrono::steady_clock::now() - waitingSince_ > StartedWait;
 }
 
-void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* event,
+void PulseSoundService::ArmWatch(pa_usec_t due) noexcept {
+    watchDue_ = due;
+    pa_context_rttime_restart(context_, watch_, due);
+}
+
+void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
                                 const timeval* /*when*/, void* self) noexcept {
     auto* s = static_cast<PulseSoundService*>(self);
-    pa_context_rttime_restart(s->context_, event, pa_rtclock_now() + WatchMs * 1000);
+    const pa_usec_t rtNow = pa_rtclock_now();
+    if (rtNow > s->watchDue_ && rtNow - s->watchDue_ > LateMs * 1000) {
+        s->ArmWatch(rtNow + AgainMs * 1000);
+        return;
+    }
+    s->ArmWatch(rtNow + WatchMs * 1000);
     if (s->stream_ == nullptr || pa_stream_get_state(s->stream_) != PA_STREAM_READY) return;
     const auto now = std::chrono::steady_clock::now();
     bool idle = false;
@@ -371,29 +382,58 @@ void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* event,
         std::lock_guard<std::mutex> lock(s->mutex_);
         idle = !s->playing_ && !s->startAsked_ && !s->writeOverAsked_;
     }
-    if (idle && now - s->silencedAt_ > std::chrono::milliseconds(s->options_.queueMs + WatchMs)) {
-        // The stop's silence has played out: the stream sleeps, asks for
-        // nothing and lets the sink suspend, until the next start. So does
-        // this check, which only a playing stream needs.
-        if (pa_operation* cork = pa_stream_cork(s->stream_, 1, nullptr, nullptr))
-            pa_operation_unref(cork);
-        s->corked_ = true;
-        pa_context_rttime_restart(s->context_, event, PA_USEC_INVALID);
-        return;
+    if (idle) {
+        const auto settled =
+            s->silencedAt_ + std::chrono::milliseconds(s->options_.queueMs + SettleMs);
+        if (now >= settled) {
+            // The stop's silence has played out: the stream sleeps, asks for
+            // nothing and lets the sink suspend, until the next start. So does
+            // this check, which only a stream that is asked for sound needs.
+            if (pa_operation* cork = pa_stream_cork(s->stream_, 1, nullptr, nullptr))
+                pa_operation_unref(cork);
+            s->corked_ = true;
+            s->ArmWatch(PA_USEC_INVALID);
+            return;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(settled - now);
+        s->ArmWatch(std::min(s->watchDue_, rtNow + static_cast<pa_usec_t>(left.count()) + 1000));
     }
-    const auto silentFor = now - s->heard_;
-    if (silentFor > std::chrono::milliseconds(HangMs)) {
+    if (now - s->heard_ > std::chrono::milliseconds(HangMs))
         s->Fail("the sound server stopped answering");
-        return;
+    else if (now - s->heard_ > std::chrono::milliseconds(QuietMs))
+        s->AskTiming();
+}
+
+bool PulseSoundService::AskTiming() noexcept {
+    if (timingAsked_) return true;
+    pa_operation* query = pa_stream_update_timing_info(
+        stream_,
+        [](pa_stream* /*stream*/, int success, void* me) {
+            auto* s = static_cast<PulseSoundService*>(me);
+            s->timingAsked_ = false;
+            if (success != 0) s->heard_ = std::chrono::steady_clock::now();
+        },
+        this);
+    if (query == nullptr) return false;
+    pa_operation_unref(query);
+    timingAsked_ = true;
+    return true;
+}
+
+bool PulseSoundService::TimingFresh() noexcept {
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    if (timing != nullptr && !timing->write_index_corrupt && !timing->read_index_corrupt &&
+        pa_timeval_age(&timing->timestamp) <= FreshMs * 1000)
+        return true;
+    if (timingAsked_) return false;
+    // Not asked: what is known is used, at worst all the sound written.
+    if (!AskTiming()) return true;
+    if (corked_) {
+        // A sleeping stream asks for nothing: the check looks for the answer.
+        heard_ = std::chrono::steady_clock::now();
+        ArmWatch(pa_rtclock_now() + WatchMs * 1000);
     }
-    if (pa_operation* query = pa_stream_update_timing_info(
-            s->stream_,
-            [](pa_stream* /*stream*/, int success, void* me) {
-                if (success != 0)
-                    static_cast<PulseSoundService*>(me)->heard_ = std::chrono::steady_clock::now();
-            },
-            s))
-        pa_operation_unref(query);
+    return false;
 }
 
 void PulseSoundService::Fail(const std::string& what) {
@@ -471,11 +511,13 @@ void PulseSoundService::NameStream() noexcept {
 }
 
 uint64_t PulseSoundService::QueuedBytes() const noexcept {
-    // The indexes are the server's at its last timing answer, the write
-    // index kept up since by every relative write: the read index has only
-    // moved on, so this is never less than what is queued. After a start
-    // placed at the read index the write index is unknown until the next
-    // answer; then everything written since may be queued.
+    // The indexes are the server's at its last timing answer, at most
+    // FreshMs old, the write index kept up since by every relative write: the
+    // read index has only moved on, so this is never less than what is
+    // queued, and what it counts twice is before the read index, where the
+    // server drops what is written. After a start placed at the read index
+    // the write index is unknown until the next answer; then everything
+    // written since may be queued.
     const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     if (timing == nullptr || timing->write_index_corrupt || timing->read_index_corrupt)
         return UINT64_MAX;
@@ -491,7 +533,7 @@ void PulseSoundService::Uncork() noexcept {
     running_ = false;
     heard_ = std::chrono::steady_clock::now();
     waitingSince_ = heard_;
-    pa_context_rttime_restart(context_, watch_, pa_rtclock_now() + WatchMs * 1000);
+    ArmWatch(pa_rtclock_now() + WatchMs * 1000);
 }
 
 void PulseSoundService::WriteOver() noexcept {
@@ -500,11 +542,17 @@ void PulseSoundService::WriteOver() noexcept {
     // same rule as Fill: what changed meanwhile asks for another write-over.
     if (stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY) return;
     bool startAsked = false;
+    bool holdsSound = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!startAsked_ && !writeOverAsked_) return;
         startAsked = startAsked_;
+        holdsSound = soundBytes_ > 0;
     }
+    // The server's timing is asked for only here, when there is sound to
+    // write over; this runs again once it has come. A start with nothing
+    // to silence goes in at once.
+    if (holdsSound && !TimingFresh()) return;
     if (startAsked && corked_) Uncork();
     const bool running = Running();
     bool start = false;
@@ -533,7 +581,13 @@ void PulseSoundService::WriteOver() noexcept {
         writeOverAsked_ = false;
     }
     bool ok = true;
-    if (silence > 0 && !startAsked) silencedAt_ = std::chrono::steady_clock::now();
+    if (silence > 0 && !startAsked) {
+        // The check then comes as soon as the stream may sleep.
+        silencedAt_ = std::chrono::steady_clock::now();
+        ArmWatch(std::min(
+            watchDue_,
+            pa_rtclock_now() + static_cast<pa_usec_t>(options_.queueMs + SettleMs + 1) * 1000));
+    }
     if (silence > 0)
         ok = WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,
                            [this](uint8_t* out, size_t n) { std::memset(out, silence_, n); });

@@ -27,6 +27,8 @@ struct pa_stream;
 // and fills the stream from the image whenever the server asks for a little
 // more, so the server always holds a deep queue: the sound survives the
 // player, or the server itself, being scheduled late by most of QueueMs.
+// That is also why the thread runs at normal priority: on a busy machine the
+// queue carries it, as it carries any ordinary player.
 // A deep queue need not delay what is heard: a start is written just after
 // what the server has already played out, and a rewrite or a stop writes the
 // queued sound over again at the same places in the loop (the server rewinds
@@ -42,9 +44,6 @@ public:
     struct Options {
         int queueMs = 200;  // sound asked to be kept queued in the server
         int requestMs = 5;  // the server asks for more each time this much has played
-        // Run the playing thread under real-time scheduling (SCHED_FIFO)
-        // where the process may (RLIMIT_RTPRIO, or root); else at normal priority.
-        bool realtime = true;
         // For tests: replaces the poll() the playing thread waits in, with
         // the same arguments and answer, so that a test can hold the thread
         // or make its wait fail. Called on the playing thread.
@@ -102,6 +101,12 @@ private:
     static void OnUnderflow(pa_stream* stream, void* self) noexcept;
     static void OnWatch(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
                         void* self) noexcept;
+    void ArmWatch(uint64_t due) noexcept;  // the next check, on the real-time clock (usec)
+    // True when the server's timing is fresh enough to tell what it holds;
+    // else asks for it (once) and is false until the answer.
+    bool TimingFresh() noexcept;
+    // Asks for the server's timing unless already asked; false if it cannot.
+    bool AskTiming() noexcept;
     // Says why on the log, then marks the link failed. Playing thread only.
     void Fail(const std::string& what);
     static int OnPoll(pollfd* fds, unsigned long count, int timeoutMs, void* self) noexcept;
@@ -149,6 +154,8 @@ private:
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
     pa_time_event* watch_ = nullptr;                      // the hang check, every WatchMs
+    uint64_t watchDue_ = 0;                               // when it comes next (usec)
+    bool timingAsked_ = false;                            // a timing query under way
     std::chrono::steady_clock::time_point heard_{};       // the server's last request or answer
     std::chrono::steady_clock::time_point silencedAt_{};  // the last stop's silence went in
     bool corked_ = false;                                 // the stream sleeps between plays

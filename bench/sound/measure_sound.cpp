@@ -6,15 +6,12 @@
 // each change to its first changed sample on the monitor. Optionally pacat
 // plays the same loop at the same time to a second sink, for comparison.
 //
-//   measure_sound SECONDS OUTPUT REALTIME [PACAT_SINK PACAT_MS]
+//   measure_sound SECONDS OUTPUT [PACAT_SINK PACAT_MS]
 //
 // OUTPUT is pulse:QUEUE_MS[/REQUEST_MS] (the PulseAudio service with that
-// queue and request size). REALTIME is 1 to ask for real-time scheduling of
-// the audio thread, 0 not.
+// queue and request size).
 // Needs the private test server's environment (PULSE_SERVER,
 // PALVOS_TEST_MONITOR); scripts/measure-sound sets everything up.
-#include <dirent.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,26 +54,6 @@ ReadLoop LoopOf(int sin2Position) {
     ReadLoop loop{};
     std::copy(samples.begin(), samples.end(), loop.begin());
     return loop;
-}
-
-// The real-time scheduling of the thread that fills the sound, as
-// "SCHED_FIFO 4", if one of the process's threads has it.
-std::string AudioThreadScheduling() {
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr) return "unknown";
-    std::string found = "normal priority";
-    while (dirent* entry = readdir(tasks)) {
-        if (entry->d_name[0] == '.') continue;
-        const pid_t tid = std::atoi(entry->d_name);
-        const int policy = sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK;
-        if (policy != SCHED_FIFO && policy != SCHED_RR) continue;
-        sched_param param{};
-        sched_getparam(tid, &param);
-        found = std::string(policy == SCHED_RR ? "SCHED_RR " : "SCHED_FIFO ") +
-                std::to_string(param.sched_priority);
-    }
-    closedir(tasks);
-    return found;
 }
 
 // pacat playing one loop over and over from a pipe fed by a thread.
@@ -166,13 +143,12 @@ std::string Faults(const StreamReading& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 && argc != 6) {
-        std::fprintf(stderr, "usage: %s SECONDS FRAMES REALTIME [PACAT_SINK PACAT_MS]\n", argv[0]);
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr, "usage: %s SECONDS OUTPUT [PACAT_SINK PACAT_MS]\n", argv[0]);
         return 2;
     }
     const double seconds = std::atof(argv[1]);
     const std::string output = argv[2];
-    const bool realtime = std::atoi(argv[3]) != 0;
     signal(SIGPIPE, SIG_IGN);
 
     std::unique_ptr<SoundService> service;
@@ -182,7 +158,6 @@ int main(int argc, char** argv) {
         options.queueMs = std::atoi(output.c_str() + 6);
         const size_t slash = output.find('/');
         if (slash != std::string::npos) options.requestMs = std::atoi(output.c_str() + slash + 1);
-        options.realtime = realtime;
         auto pulse = std::make_unique<PulseSoundService>(options);
         granted = [p = pulse.get()] {
             return "queue " + std::to_string(p->QueueFrames()) + " request " +
@@ -204,11 +179,11 @@ int main(int argc, char** argv) {
     }
     MonitorRecorder pacatRecorder;
     Pacat pacat;
-    const bool withPacat = argc == 6;
+    const bool withPacat = argc == 5;
     if (withPacat) {
-        const std::string sink = argv[4];
+        const std::string sink = argv[3];
         if (!pacatRecorder.Start(sink + ".monitor") ||
-            !pacat.Start(sink, std::atoi(argv[5]), quiet)) {
+            !pacat.Start(sink, std::atoi(argv[4]), quiet)) {
             std::fprintf(stderr, "pacat side could not start: %s\n", pacatRecorder.Error().c_str());
             return 1;
         }
@@ -226,7 +201,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::this_thread::sleep_for(200ms);
-    const std::string scheduling = AudioThreadScheduling();
     const std::string grantedNow = granted();
 
     std::mt19937 random(1);
@@ -274,15 +248,15 @@ int main(int argc, char** argv) {
         delays.push_back(std::chrono::duration<double, std::milli>(at - changes[c]).count());
     }
     std::printf(
-        "palvos %s realtime=%d (audio thread %s, %s frames): %.0f s, %s, "
+        "palvos %s (%s frames): %.0f s, %s, "
         "changes %zu heard %zu, change-to-sound median %.1f ms p90 %.1f ms\n",
-        output.c_str(), realtime ? 1 : 0, scheduling.c_str(), grantedNow.c_str(),
+        output.c_str(), grantedNow.c_str(),
         static_cast<double>(heard.end - heard.begin) * MsPerSample / 1000, Faults(heard).c_str(),
         changes.size(), delays.size(), Percentile(delays, 0.5), Percentile(delays, 0.9));
     if (withPacat) {
         const StreamReading p =
             ReadStream(pacatRec, pacatRec.size() > 4096 ? pacatRec.size() - 4096 : 0, {quiet});
-        std::printf("pacat latency=%s ms: %.0f s, %s\n", argv[5],
+        std::printf("pacat latency=%s ms: %.0f s, %s\n", argv[4],
                     static_cast<double>(p.end - p.begin) * MsPerSample / 1000, Faults(p).c_str());
     }
     return 0;

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -589,17 +590,76 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     EXPECT_LE(switchMs, StopHeardMs);
 }
 
+// A rewrite after a long play writes over what the server holds, not all
+// that was played since the start: what it holds is asked afresh, not taken
+// from the answer the start had. It is heard at once all the same.
+TEST_F(RealSound, ARewriteAfterALongPlayWritesOverOnlyWhatIsQueued) {
+    struct Delivered {
+        std::mutex mutex;
+        size_t played = 0;     // bytes at the queue's end
+        size_t rewritten = 0;  // bytes over queued ones
+    };
+    const auto delivered = std::make_shared<Delivered>();
+    service.SetDeliveryTap([delivered](const uint8_t*, uint32_t, uint32_t length, bool again) {
+        std::lock_guard<std::mutex> lock(delivered->mutex);
+        (again ? delivered->rewritten : delivered->played) += length;
+    });
+    std::vector<Loop> loops{StartLoop()};
+    const size_t before = recorder.Count();
+    const auto startedAt = Clock::now();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(3s);
+    Amplitudes[2] = 1.0;
+    loops.push_back(ExpectedLoop());
+    size_t playedBefore = 0;
+    {
+        std::lock_guard<std::mutex> lock(delivered->mutex);
+        playedBefore = delivered->played;
+    }
+    const auto rewrittenAt = Clock::now();
+    SynthesizeAndPlay();
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    recorder.RecordFor(300ms);
+    size_t rewritten = 0;
+    {
+        std::lock_guard<std::mutex> lock(delivered->mutex);
+        rewritten = delivered->rewritten;
+    }
+    std::printf("rewrite after 3 s of play: %zu bytes written over, %zu played before it\n",
+                rewritten, playedBefore);
+    // The server holds its 200 ms latency, and the timing used may be a
+    // quarter of a second old: far less than the 3 s played.
+    EXPECT_GT(rewritten, 0u) << "the rewrite went over nothing queued";
+    EXPECT_LE(rewritten * 3, playedBefore) << "a second or more of the play written over";
+
+    const Played p = Read(before, stopIndex, loops);
+    ASSERT_TRUE(p.heard.ok) << p.heard.error;
+    ASSERT_EQ(p.heard.segments.size(), 2u);
+    const double switchMs =
+        SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
+    std::printf("rewrite after a long play heard %.1f ms after it\n", switchMs);
+    EXPECT_LE(switchMs, StopHeardMs);
+}
+
 namespace {
 
-// What `pactl list sink-inputs` says of the streams on the test server.
-std::string SinkInputs() {
+// What `pactl ARGUMENTS` says of the test server.
+std::string Pactl(const std::string& arguments) {
     std::string text;
-    if (std::FILE* pipe = popen("pactl list sink-inputs 2>&1", "r")) {
+    if (std::FILE* pipe = popen(("pactl " + arguments + " 2>&1").c_str(), "r")) {
         char line[512];
         while (std::fgets(line, sizeof line, pipe) != nullptr) text += line;
         pclose(pipe);
     }
     return text;
+}
+
+// What `pactl list sink-inputs` says of the streams on the test server.
+std::string SinkInputs() {
+    return Pactl("list sink-inputs");
 }
 
 }  // namespace
@@ -621,6 +681,31 @@ TEST_F(RealSound, TheStreamSaysWhoItIs) {
     const std::string renamed = SinkInputs();
     EXPECT_NE(renamed.find("media.name = \"Palvos \u2014 660 Hz\""), std::string::npos) << renamed;
     EXPECT_EQ(renamed.find("440 Hz"), std::string::npos) << renamed;
+}
+
+// The stream leaves most of its latency to the sink, which then wakes, and
+// asks the program for more, about ten times a second. PulseAudio gives the
+// sink (latency - 2 requests) / 2: a request of 50 ms would halve the sink's
+// part and raise the program's wake-ups while playing from 26 to 39 a second
+// (measured side by side with pacat). PipeWire keeps to its own quantum.
+TEST_F(RealSound, TheSinkKeepsMostOfTheLatency) {
+    if (Pactl("info").find("Server Name: pulseaudio") == std::string::npos)
+        GTEST_SKIP() << "the sink's latency is the sound server's own choice here";
+    // The monitor's recorder asks the sink for a short latency of its own.
+    recorder.Stop();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    for (int k = 0; k < 300 && SoundPending(); ++k) std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(SoundPending());
+    // "Latency: 94974 usec, configured 95000 usec", in the test sink's entry.
+    const std::string sinks = Pactl("list sinks");
+    const size_t sink = sinks.find("Name: palvos_test");
+    ASSERT_NE(sink, std::string::npos) << sinks;
+    const size_t configured = sinks.find("configured ", sink);
+    ASSERT_NE(configured, std::string::npos) << sinks;
+    const long configuredUs = std::atol(sinks.c_str() + configured + 11);
+    // 200 ms asked in all, requests of at most 10 ms: at least 90 ms.
+    EXPECT_GE(configuredUs, 90000) << sinks.substr(sink, 1500);
 }
 
 namespace {
