@@ -18,8 +18,11 @@ start_xvfb() {
     for ((n = first; n < first + 100; n++)); do
         [ -e "/tmp/.X$n-lock" ] && continue
         grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
-        Xvfb ":$n" -nolisten tcp -nolisten local -screen 0 "${PALVOS_X_SCREEN:-1024x768x24}" \
-            2>"$work/xvfb.log" &
+        # -noreset: the check below is a client of its own, and a server that
+        # resets when its last client leaves would be resetting just as the
+        # test's first client came.
+        Xvfb ":$n" -noreset -nolisten tcp -nolisten local \
+            -screen 0 "${PALVOS_X_SCREEN:-1024x768x24}" 2>"$work/xvfb.log" &
         pid=$!
         for _ in $(seq 100); do
             kill -0 "$pid" 2>/dev/null || break
