@@ -42,10 +42,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The delays below are bounded for a PipeWire graph that cycles every 128
+// samples; one held to longer cycles (PALVOS_TEST_QUANTUM) takes up to two
+// more of them to bring a change to the monitor: one to take it from the
+// server's buffer, one to mix it in the sink.
+double LongerCyclesMs() {
+    const size_t cycle = CycleOfTheTestGraph();
+    return cycle > 128 ? 2000.0 * static_cast<double>(cycle - 128) / RecordingRate : 0.0;
+}
+
 // A start, a rewrite or a stop is heard well before the sound the server
 // keeps queued could have played out: within half of it.
 double MaxDelayMs(const PulseSoundService& service) {
-    return 1000.0 * service.QueueFrames() / RecordingRate / 2;
+    return 1000.0 * service.QueueFrames() / RecordingRate / 2 + LongerCyclesMs();
 }
 constexpr size_t HalfSecond = RecordingRate / 2;
 
@@ -238,7 +247,7 @@ private:
 
 // After a stop the sound ends within one block of the null sink (its
 // monitor is dated block by block) and a little scheduling.
-constexpr double StopHeardMs = 20.0 * Slowdown;
+const double StopHeardMs = 20.0 * Slowdown + LongerCyclesMs();
 
 // The core on the real sound service with the start setting, and the monitor
 // recorded from before the first start.
