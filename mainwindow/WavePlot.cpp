@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 #include <QStaticText>
+#include <QTransform>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -19,74 +22,69 @@
 
 namespace {
 
-// sin(n·φ) and cos(n·φ), n = 1..8, at one point where the curve is evaluated.
-struct Phases {
-    double sin[HarmonicCount];
-    double cos[HarmonicCount];
-};
-
-void FillPhases(Phases& p, double phi) {
-    for (int n = 1; n <= HarmonicCount; ++n) {
-        p.sin[n - 1] = std::sin(n * phi);
-        p.cos[n - 1] = std::cos(n * phi);
-    }
-}
-
-// The phases of every point for one drawing size. They depend on the size
-// only, so a repaint at the same size (every slider change) reuses them.
+// sin(n·φ) and cos(n·φ), n = 1..8, at every point where the curve is
+// evaluated, harmonic by harmonic (sin[n − 1][k]), so that a pass along the
+// curve reads one harmonic's values one after another. They depend on the
+// size only, so a repaint at the same size (every slider change) reuses them.
 struct PhaseTable {
     int cx = 0;
     int points = -1;
     double ratio = 0;
-    std::vector<Phases> at;
+    std::vector<double> sin[HarmonicCount];
+    std::vector<double> cos[HarmonicCount];
 };
 
+// Fills `points` points, point k at the phase phi(k).
+template <typename Phi>
+void FillPhases(PhaseTable& table, int points, Phi phi) {
+    for (int n = 0; n < HarmonicCount; ++n) {
+        table.sin[n].resize(static_cast<size_t>(points));
+        table.cos[n].resize(static_cast<size_t>(points));
+    }
+    for (int k = 0; k < points; ++k) {
+        const double p = phi(k);
+        for (int n = 1; n <= HarmonicCount; ++n) {
+            table.sin[n - 1][k] = std::sin(n * p);
+            table.cos[n - 1][k] = std::cos(n * p);
+        }
+    }
+    table.points = points;
+}
+
 // At ratio 1: the pen's start, then the columns 0 .. N.
-const std::vector<Phases>& LogicalPhases(int cx, int N) {
+const PhaseTable& LogicalPhases(int cx, int N) {
     static PhaseTable table;
     if (table.cx != cx || table.points != N + 2) {
-        table.at.resize(static_cast<size_t>(N) + 2);
-        FillPhases(table.at[0], -6.283185307179586);
-        for (int x = 0; x <= N; ++x)
-            FillPhases(table.at[x + 1], static_cast<double>(2 * (x - cx)) * M_PI / cx);
+        FillPhases(table, N + 2, [cx](int k) {
+            return k == 0 ? -6.283185307179586 : static_cast<double>(2 * (k - 1 - cx)) * M_PI / cx;
+        });
         table.cx = cx;
-        table.points = N + 2;
     }
-    return table.at;
+    return table;
 }
 
 // At ratio r: the device columns 0 .. D, each at its own logical position.
-const std::vector<Phases>& DevicePhases(int cx, int D, double r) {
+const PhaseTable& DevicePhases(int cx, int D, double r) {
     static PhaseTable table;
     if (table.cx != cx || table.points != D + 1 || table.ratio != r) {
-        table.at.resize(static_cast<size_t>(D) + 1);
-        for (int xd = 0; xd <= D; ++xd) FillPhases(table.at[xd], 2 * (xd / r - cx) * M_PI / cx);
+        FillPhases(table, D + 1, [cx, r](int xd) { return 2 * (xd / r - cx) * M_PI / cx; });
         table.cx = cx;
-        table.points = D + 1;
         table.ratio = r;
     }
-    return table.at;
+    return table;
 }
 
-// The unrounded curve position: cy plus each harmonic scaled by cy ÷ 8, added
-// in the order n = 1..8, as CurveY forms it.
-double Sum(const TAmplitudes& amplitudes, int cy, const Phases& p) {
-    double a = cy;
-    for (int n = 1; n <= HarmonicCount; ++n) {
-        a = a + (p.sin[n - 1] * amplitudes[n] + p.cos[n - 1] * amplitudes[HarmonicCount + n]) * cy /
-                    HarmonicCount;
-    }
-    return a;
-}
-
-// Harmonic n alone around the axis, at the scale it has in the sum.
-double Term(const TAmplitudes& amplitudes, int cy, const Phases& p, int n) {
-    return cy + (p.sin[n - 1] * amplitudes[n] + p.cos[n - 1] * amplitudes[HarmonicCount + n]) * cy /
-                    HarmonicCount;
+// RoundHalfEven without a call: adding and taking away 1.5 · 2^52 leaves the
+// nearest integer, ties to even as the default rounding has it, for every
+// |a| below 2^51; anything else goes through RoundHalfEven itself.
+int64_t NearestEven(double a) {
+    constexpr double shift = 6755399441055744.0;  // 1.5 · 2^52
+    if (std::abs(a) < 2251799813685248.0) return static_cast<int64_t>((a + shift) - shift);
+    return RoundHalfEven(a);
 }
 
 int Rounded(double a, int cy, bool upward) {
-    const int y = static_cast<int>(RoundHalfEven(a));
+    const int y = static_cast<int>(NearestEven(a));
     return upward ? 2 * cy - y : y;
 }
 
@@ -164,7 +162,101 @@ void CurveRuns(const std::vector<int>& rows, int thick, std::vector<QRect>& runs
 // The device row of the top of a line one logical pixel thick at logical
 // height a, at ratio r: the logical pixel's own rows at r = 1.
 int DeviceRow(double a, double r) {
-    return static_cast<int>(RoundHalfEven(r * a - (r - 1) / 2));
+    return static_cast<int>(NearestEven(r * a - (r - 1) / 2));
+}
+
+// Runs body(k) for k = 0 .. count − 1: first over a multiple of four,
+// which the compiler may do several at a time (the same operations on each,
+// so the same results), then over the rest.
+template <typename Body>
+void ForEachPoint(int count, Body body) {
+    const int most = count & ~3;
+    for (int k = 0; k < most; ++k) body(k);
+    for (int k = most; k < count; ++k) body(k);
+}
+
+// Adds to the sums at `a` one harmonic scaled by cy ÷ 8, its sine and cosine
+// at `s` and `c`, at `count` points. Not inlined: inlined, its pointers would
+// lose the __restrict that lets the compiler do several points at once.
+[[gnu::noinline]] void AddHarmonic(double* __restrict a, const double* __restrict s,
+                                   const double* __restrict c, int count, double sine,
+                                   double cosine, int cy) {
+    const double middle = cy;
+    ForEachPoint(count, [&](int k) {
+        a[k] = a[k] + (s[k] * sine + c[k] * cosine) * middle / HarmonicCount;
+    });
+}
+
+// The least of `count` rows.
+int Least(const int* rows, int count) {
+    int least[4] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+    int k = 0;
+    for (; k + 4 <= count; k += 4)
+        for (int j = 0; j < 4; ++j) least[j] = std::min(least[j], rows[k + j]);
+    for (; k < count; ++k) least[0] = std::min(least[0], rows[k]);
+    return std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+}
+
+// The rows of a harmonic alone at `count` device columns, its sine and
+// cosine there at `s` and `c`: DeviceRow of cy plus the harmonic scaled as
+// in the sum, mirrored with `upward`.
+template <bool upward>
+void TermRows(int* __restrict rows, const double* __restrict s, const double* __restrict c,
+              int count, double sine, double cosine, int cy, double r) {
+    // Far from any row a window has, the rows go through NearestEven one by one.
+    const double bound =
+        r * (3.0 * std::abs(cy) + (std::abs(sine) + std::abs(cosine)) * std::abs(cy)) + r + 16;
+    if (!(bound < 1073741824.0)) {
+        for (int xd = 0; xd < count; ++xd) {
+            double a = cy + (s[xd] * sine + c[xd] * cosine) * cy / HarmonicCount;
+            if (upward) a = 2 * cy - a;
+            rows[xd] = DeviceRow(a, r);
+        }
+        return;
+    }
+    constexpr double shift = 6755399441055744.0;  // as NearestEven
+    const double middle = cy;
+    const double twice = 2 * cy;
+    const double half = (r - 1) / 2;
+    ForEachPoint(count, [&](int xd) {
+        double a = middle + (s[xd] * sine + c[xd] * cosine) * middle / HarmonicCount;
+        if (upward) a = twice - a;
+        rows[xd] = static_cast<int>(((r * a - half) + shift) - shift);
+    });
+}
+
+// The separate harmonics' device rows, one array per non-zero harmonic, as
+// one pass along the curve gives them with the sums.
+struct HarmonicRows {
+    int* rows[HarmonicCount] = {};  // null for a harmonic not drawn
+    int highest[HarmonicCount] = {};
+    int first = 0;  // the table's point of device column 0
+};
+
+// The unrounded curve position at every point of `t` into `sums`: cy plus
+// each harmonic scaled by cy ÷ 8, added in the order n = 1..8, as CurveY
+// forms it; with `harmonics`, also the rows of each harmonic it asks for,
+// from the same values while they are at hand.
+void Evaluate(const TAmplitudes& amplitudes, int cy, const PhaseTable& t, std::vector<double>& sums,
+              HarmonicRows* harmonics = nullptr, bool upward = false, double r = 1) {
+    const int points = t.points;
+    sums.assign(static_cast<size_t>(points), static_cast<double>(cy));
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        const double sine = amplitudes[n];
+        const double cosine = amplitudes[HarmonicCount + n];
+        const double* s = t.sin[n - 1].data();
+        const double* c = t.cos[n - 1].data();
+        AddHarmonic(sums.data(), s, c, points, sine, cosine, cy);
+        if (harmonics == nullptr || harmonics->rows[n - 1] == nullptr) continue;
+        const int first = harmonics->first;
+        int* rows = harmonics->rows[n - 1];
+        const int count = points - first;
+        if (upward)
+            TermRows<true>(rows, s + first, c + first, count, sine, cosine, cy, r);
+        else
+            TermRows<false>(rows, s + first, c + first, count, sine, cosine, cy, r);
+        harmonics->highest[n - 1] = Least(rows, count);
+    }
 }
 
 // Fills rectangles given in device pixels, whatever the painter's scale.
@@ -255,72 +347,163 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     painter.restore();
 }
 
-// The thin curves' pixels, written straight into an image of the rows they
-// cross: a steep harmonic covers a few rows in nearly every column, which as
+// The thin curves' pixels, written as spans of rows, one per device column:
+// a steep harmonic covers a few rows in nearly every column, which as
 // rectangles would cost one fill each. Each column reaches from its row to the
 // next one's, `thick` device pixels further down, as CurveRuns covers it; a
-// later harmonic lies over an earlier one. The painter places the image once.
+// later harmonic lies over an earlier one.
+//
+// Where the painter draws straight into a 32-bit image through the raster
+// engine with nothing but a whole-pixel shift between the plot's device
+// pixels and the image's (an image, a pixmap, a window's backing store), the
+// spans are written into that image, inside the engine's system clip: the
+// cost follows the curves' pixels. Anywhere else (another engine, a clip of
+// the painter's own, a scale, a composition mode) the spans go into one
+// transparent image of the rows they cross, which the painter places once.
+// Both give the same pixels: every span pixel is opaque and replaces what was
+// there, and each pixel the painter would clip out is left alone.
 class HarmonicLayer {
 public:
-    HarmonicLayer(int columns, int lowest) : columns_(columns), lowest_(lowest) {}
+    HarmonicLayer(int columns, int lowest, int thick)
+        : columns_(columns), lowest_(lowest), thick_(thick) {}
 
-    void Add(const std::vector<int>& rows, int thick, QRgb colour) {
-        curves_.push_back({colour, {}});
-        Curve& c = curves_.back();
-        c.spans.resize(static_cast<size_t>(columns_));
-        for (int x = 0; x < columns_; ++x) {
-            const int top = std::max(0, std::min(rows[x], rows[x + 1]));
-            const int bottom = std::min(lowest_, std::max(rows[x], rows[x + 1]) + thick - 1);
-            c.spans[x] = {top, bottom};
-            if (top <= bottom) {
-                top_ = std::min(top_, top);
-                bottom_ = std::max(bottom_, bottom);
-            }
-        }
-    }
+    // One more curve: its device rows at columns 0 .. columns, kept by the
+    // caller until Draw. At most HarmonicCount curves.
+    void Add(const int* rows, QRgb colour) { curves_[count_++] = {rows, colour}; }
 
-    void Draw(QPainter& painter, double r) {
-        if (top_ > bottom_ || columns_ <= 0) return;
-        QImage band(columns_, bottom_ - top_ + 1, QImage::Format_ARGB32_Premultiplied);
-        band.fill(Qt::transparent);
-        const auto stride = static_cast<size_t>(band.bytesPerLine() / 4);
-        auto* bits = reinterpret_cast<QRgb*>(band.bits());
-        for (const Curve& c : curves_) {
-            for (int x = 0; x < columns_; ++x) {
-                QRgb* pixel = bits + static_cast<size_t>(c.spans[x].first - top_) * stride + x;
-                for (int y = c.spans[x].first; y <= c.spans[x].second; ++y, pixel += stride)
-                    *pixel = c.colour;
-            }
-        }
-        painter.save();
-        if (r != 1.0) painter.scale(1 / r, 1 / r);
-        painter.drawImage(0, top_, band);
-        painter.restore();
+    void Draw(QPainter& painter, double r) const {
+        if (count_ == 0 || columns_ <= 0) return;
+        if (!WriteIntoDevice(painter, r)) Composite(painter, r);
     }
 
 private:
     struct Curve {
+        const int* rows;
         QRgb colour;
-        std::vector<std::pair<int, int>> spans;  // rows covered, per column
     };
+
+    // The rows column x covers, from its row to the next one's and `thick_`
+    // further down, within the rows that can show.
+    int Top(const Curve& c, int x) const { return std::max(0, std::min(c.rows[x], c.rows[x + 1])); }
+    int Bottom(const Curve& c, int x) const {
+        return std::min(lowest_, std::max(c.rows[x], c.rows[x + 1]) + thick_ - 1);
+    }
+
+    // Writes the curves into pixels at `bits`, `stride` pixels a row, each
+    // plot pixel (x, y) at (x + dx, y + dy), only those inside `clip`: in
+    // each column, Top to Bottom within the clip's rows.
+    void Write(QRgb* bits, size_t stride, int dx, int dy, const QRect& clip) const {
+        const int from = std::max(0, clip.left() - dx);
+        const int to = std::min(columns_ - 1, clip.right() - dx);
+        const int least = std::max(0, clip.top() - dy);
+        const int most = std::min(lowest_, clip.bottom() - dy);
+        if (from > to || least > most) return;
+        const auto step = static_cast<ptrdiff_t>(stride);
+        for (int k = 0; k < count_; ++k) {
+            const int* rows = curves_[k].rows;
+            const QRgb colour = curves_[k].colour;
+            int here = rows[from];
+            for (int x = from; x <= to; ++x) {
+                const int next = rows[x + 1];
+                const int top = std::max(std::min(here, next), least);
+                const int bottom = std::min(std::max(here, next) + thick_ - 1, most);
+                here = next;
+                if (top > bottom) continue;
+                QRgb* pixel = bits + (top + dy) * step + (x + dx);
+                for (int y = top; y <= bottom; ++y, pixel += step) *pixel = colour;
+            }
+        }
+    }
+
+    // The curves written into the image the painter's raster engine draws
+    // on, if the painter allows it; false, with nothing drawn, if it does not.
+    bool WriteIntoDevice(QPainter& painter, double r) const {
+        QPaintEngine* engine = painter.paintEngine();
+        if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
+        QPaintDevice* device = engine->paintDevice();
+        if (device == nullptr || device->devType() != QInternal::Image) return false;
+        auto* image = static_cast<QImage*>(device);
+        const QImage::Format format = image->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        // A shared image would be copied by bits(), away from the engine's buffer.
+        if (!image->isDetached()) return false;
+        if (painter.hasClipping() || painter.opacity() != 1.0 ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        // Plot device pixels to image pixels: the composite's transform.
+        const QTransform toImage = QTransform::fromScale(1 / r, 1 / r) * painter.deviceTransform();
+        if (toImage.type() > QTransform::TxTranslate) return false;
+        const double dx = toImage.dx();
+        const double dy = toImage.dy();
+        if (dx != std::round(dx) || dy != std::round(dy) || std::abs(dx) > 1e6 ||
+            std::abs(dy) > 1e6)
+            return false;
+        // What the engine may touch: its system clip within the image.
+        QRegion clip = engine->systemClip();
+        clip = clip.isEmpty() ? QRegion(image->rect()) : clip.intersected(image->rect());
+        if (clip.isEmpty()) return true;
+        auto* bits = reinterpret_cast<QRgb*>(image->bits());
+        const auto stride = static_cast<size_t>(image->bytesPerLine() / 4);
+        for (const QRect& rect : clip)
+            Write(bits, stride, static_cast<int>(dx), static_cast<int>(dy), rect);
+        return true;
+    }
+
+    // The curves in a transparent image of the rows they cross, placed once.
+    void Composite(QPainter& painter, double r) const {
+        int top = INT_MAX;
+        int bottom = INT_MIN;
+        for (int k = 0; k < count_; ++k) {
+            for (int x = 0; x < columns_; ++x) {
+                const int t = Top(curves_[k], x);
+                const int b = Bottom(curves_[k], x);
+                if (t > b) continue;
+                top = std::min(top, t);
+                bottom = std::max(bottom, b);
+            }
+        }
+        if (top > bottom) return;
+        QImage band(columns_, bottom - top + 1, QImage::Format_ARGB32_Premultiplied);
+        band.fill(Qt::transparent);
+        Write(reinterpret_cast<QRgb*>(band.bits()), static_cast<size_t>(band.bytesPerLine() / 4), 0,
+              -top, band.rect());
+        painter.save();
+        if (r != 1.0) painter.scale(1 / r, 1 / r);
+        painter.drawImage(0, top, band);
+        painter.restore();
+    }
+
     int columns_;
     int lowest_;  // the last device row that can show
-    int top_ = INT_MAX;
-    int bottom_ = INT_MIN;
-    std::vector<Curve> curves_;
+    int thick_;
+    int count_ = 0;
+    Curve curves_[HarmonicCount] = {};
 };
 
-void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlotGeometry& g,
-                   const TPlotOptions& options, double ratio) {
-    const int cx = g.cx();
-    const int cy = g.cy();
+// The rows of the harmonics to draw, in storage kept between drawings: a
+// harmonic is drawn unless both its amplitudes are zero.
+HarmonicRows RowsToDraw(const TAmplitudes& amplitudes, int D, int first) {
+    static std::vector<int> storage;
+    const auto stride = static_cast<size_t>(D) + 1;
+    storage.resize(stride * HarmonicCount);
+    HarmonicRows rows;
+    rows.first = first;
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        if (amplitudes[n] != 0 || amplitudes[HarmonicCount + n] != 0)
+            rows.rows[n - 1] = storage.data() + stride * static_cast<size_t>(n - 1);
+    }
+    return rows;
+}
+
+void DrawHarmonics(QPainter& painter, const HarmonicRows& harmonics, const TPlotGeometry& g,
+                   double ratio) {
     const int N = g.W - g.P;
     const int D = static_cast<int>(std::lround(N * ratio));
     const int thick = std::max(1, static_cast<int>(std::lround(ratio)));
-    const std::vector<Phases>& phases = DevicePhases(cx, D, ratio);
     const QFontMetrics metrics = painter.fontMetrics();
-    std::vector<int> rows(static_cast<size_t>(D) + 1);
-    HarmonicLayer layer(D, static_cast<int>(std::ceil(std::max(g.H, g.Hw) * ratio)) - 1);
+    HarmonicLayer layer(D, static_cast<int>(std::ceil(std::max(g.H, g.Hw) * ratio)) - 1, thick);
     struct Caption {
         int left;
         int top;
@@ -329,24 +512,25 @@ void DrawHarmonics(QPainter& painter, const TAmplitudes& amplitudes, const TPlot
     };
     std::vector<Caption> captions;
     for (int n = 1; n <= HarmonicCount; ++n) {
-        if (amplitudes[n] == 0 && amplitudes[HarmonicCount + n] == 0) continue;
-        int highest = INT_MAX;
-        for (int xd = 0; xd <= D; ++xd) {
-            double a = Term(amplitudes, cy, phases[xd], n);
-            if (options.Upward) a = 2 * cy - a;
-            rows[xd] = DeviceRow(a, ratio);
-            highest = std::min(highest, rows[xd]);
-        }
+        const int* rows = harmonics.rows[n - 1];
+        if (rows == nullptr) continue;
+        const int highest = harmonics.highest[n - 1];
         // Of its peaks, the one nearest a place of its own along the axis,
-        // so that the captions of several harmonics stand apart.
+        // so that the captions of several harmonics stand apart: the first
+        // found going out from that place, the left one first.
         const int target = D * n / (HarmonicCount + 1);
         int peak = 0;
-        for (int xd = 0; xd <= D; ++xd) {
-            if (rows[xd] > highest + thick) continue;
-            if (std::abs(xd - target) < std::abs(peak - target) || rows[peak] > highest + thick)
-                peak = xd;
+        for (int d = 0; d <= std::max(target, D - target); ++d) {
+            if (target - d >= 0 && rows[target - d] <= highest + thick) {
+                peak = target - d;
+                break;
+            }
+            if (target + d <= D && rows[target + d] <= highest + thick) {
+                peak = target + d;
+                break;
+            }
         }
-        layer.Add(rows, thick, HarmonicColours[n - 1].rgb());
+        layer.Add(rows, HarmonicColours[n - 1].rgb());
         // Its caption just above its highest point, inside the drawing area.
         const QString caption = n == 1 ? Tr("F") : QString::number(n) + Tr("F");
         const int width = LabelWidth(painter, caption);
@@ -384,17 +568,16 @@ void DrawClipping(TCanvas& canvas, const std::vector<double>& sums, int cy, bool
 }
 
 // The unrounded curve at the pen's start, then at the columns 0 .. N; empty
-// when no curve is drawn.
-std::vector<double> CurveSums(const TAmplitudes& amplitudes, const TPlotGeometry& g) {
+// when no curve is drawn. With `harmonics`, also their rows at ratio 1.
+std::vector<double> CurveSums(const TAmplitudes& amplitudes, const TPlotGeometry& g,
+                              HarmonicRows* harmonics = nullptr, bool upward = false) {
     std::vector<double> sums;
     const int N = g.W - g.P;
     const int cx = g.cx();
     // With cx = 0 the phase would divide by zero: no curve.
     if (N < 0 || cx == 0) return sums;
     ClearUpperVectorState();
-    const std::vector<Phases>& phases = LogicalPhases(cx, N);
-    sums.resize(phases.size());
-    for (size_t k = 0; k < phases.size(); ++k) sums[k] = Sum(amplitudes, g.cy(), phases[k]);
+    Evaluate(amplitudes, g.cy(), LogicalPhases(cx, N), sums, harmonics, upward);
     return sums;
 }
 
@@ -439,12 +622,25 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
     if (N < 0 || cx == 0) return;
 
     const double ratio = canvas.Ratio();
+    const int D = static_cast<int>(std::lround(N * ratio));
+    // The separate harmonics' rows come with the sums that go through their
+    // values: at ratio 1 the logical ones (device column x is point x + 1),
+    // else those at every device column.
+    HarmonicRows harmonics;
+    if (options.Harmonics) harmonics = RowsToDraw(amplitudes, D, ratio == 1.0 ? 1 : 0);
+    const std::vector<double> sums = CurveSums(
+        amplitudes, g, ratio == 1.0 && options.Harmonics ? &harmonics : nullptr, options.Upward);
+    std::vector<double> device;
+    if (ratio != 1.0) {
+        Evaluate(amplitudes, cy, DevicePhases(cx, D, ratio), device,
+                 options.Harmonics ? &harmonics : nullptr, options.Upward, ratio);
+    }
+
     if (options.Graduations || options.Harmonics) canvas.Flush();
     // The scales over the harmonics, so that their labels stay readable.
-    if (options.Harmonics) DrawHarmonics(canvas.Painter(), amplitudes, g, options, ratio);
+    if (options.Harmonics) DrawHarmonics(canvas.Painter(), harmonics, g, ratio);
     if (options.Graduations) DrawGraduations(canvas.Painter(), g, options);
 
-    const std::vector<double> sums = CurveSums(amplitudes, g);
     canvas.SetPenColor(QColor(0, 0, 0));
     if (ratio == 1.0) {
         const QVector<QPoint> vertices = Vertices(sums, cy, options.Upward);
@@ -454,12 +650,10 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
         // Every device column from its own phase: a smooth curve rather than
         // steps of r device pixels, one logical pixel thick, each column
         // reaching the next so that it stays unbroken.
-        const int D = static_cast<int>(std::lround(N * ratio));
         const int thick = std::max(1, static_cast<int>(std::lround(ratio)));
-        const std::vector<Phases>& device = DevicePhases(cx, D, ratio);
         std::vector<int> rows(static_cast<size_t>(D) + 1);
         for (int xd = 0; xd <= D; ++xd) {
-            double a = Sum(amplitudes, cy, device[xd]);
+            double a = device[xd];
             if (options.Upward) a = 2 * cy - a;
             rows[xd] = DeviceRow(a, ratio);
         }

@@ -59,20 +59,40 @@ void Draw(benchmark::State& state, const TPlotOptions& options) {
     state.counters["columns"] = g.W - g.P;
 }
 
+// The views on: graduations, upward, separate harmonics (each non-zero one).
+TPlotOptions Views(bool graduations, bool upward, bool harmonics) {
+    TPlotOptions options;
+    options.Graduations = graduations;
+    options.Upward = upward;
+    options.Harmonics = harmonics;
+    return options;
+}
+
 void PaintDrawingArea(benchmark::State& state) {
-    Draw(state, TPlotOptions{});
+    Draw(state, Views(false, false, false));
 }
 BENCHMARK(PaintDrawingArea)->Apply(Sizes);
 
-// Every view of the plot on: graduations, upward, each harmonic (all eight).
 void PaintDrawingAreaAllViews(benchmark::State& state) {
-    TPlotOptions options;
-    options.Graduations = true;
-    options.Upward = true;
-    options.Harmonics = true;
-    Draw(state, options);
+    Draw(state, Views(true, true, true));
 }
 BENCHMARK(PaintDrawingAreaAllViews)->Apply(Sizes);
+
+// Each view alone, to see what each adds to the plain drawing.
+void PaintDrawingAreaGraduations(benchmark::State& state) {
+    Draw(state, Views(true, false, false));
+}
+BENCHMARK(PaintDrawingAreaGraduations)->Apply(Sizes);
+
+void PaintDrawingAreaUpward(benchmark::State& state) {
+    Draw(state, Views(false, true, false));
+}
+BENCHMARK(PaintDrawingAreaUpward)->Apply(Sizes);
+
+void PaintDrawingAreaHarmonics(benchmark::State& state) {
+    Draw(state, Views(false, false, true));
+}
+BENCHMARK(PaintDrawingAreaHarmonics)->Apply(Sizes);
 
 // The floor: the plain way of drawing the same picture with QPainter: the
 // fill, the two axes and one drawPolyline of the same vertices, computed
