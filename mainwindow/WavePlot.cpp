@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QStaticText>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -187,14 +188,21 @@ void ForEachPoint(int count, Body body) {
     });
 }
 
-// The least of `count` rows.
+// The least of `count` rows, four at a time.
 int Least(const int* rows, int count) {
-    int least[4] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+    int a = INT_MAX;
+    int b = INT_MAX;
+    int c = INT_MAX;
+    int d = INT_MAX;
     int k = 0;
-    for (; k + 4 <= count; k += 4)
-        for (int j = 0; j < 4; ++j) least[j] = std::min(least[j], rows[k + j]);
-    for (; k < count; ++k) least[0] = std::min(least[0], rows[k]);
-    return std::min(std::min(least[0], least[1]), std::min(least[2], least[3]));
+    for (; k + 4 <= count; k += 4) {
+        a = std::min(a, rows[k]);
+        b = std::min(b, rows[k + 1]);
+        c = std::min(c, rows[k + 2]);
+        d = std::min(d, rows[k + 3]);
+    }
+    for (; k < count; ++k) a = std::min(a, rows[k]);
+    return std::min(std::min(a, b), std::min(c, d));
 }
 
 // The rows of a harmonic alone at `count` device columns, its sine and
@@ -311,21 +319,25 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     const int N = g.W - g.P;
     painter.save();
     painter.setClipRect(0, 0, std::max(0, N), g.H);
-    const QPen tick(AxisRed, 1, Qt::SolidLine, Qt::SquareCap);
-    const QPen text(QColor(40, 40, 40));
+    static const QPen tick(AxisRed, 1, Qt::SolidLine, Qt::SquareCap);
+    static const QPen text(QColor(40, 40, 40));
     const QFontMetrics metrics = painter.fontMetrics();
     const int textHeight = metrics.height();
     const Scales& scales = ScalesFor(options.Frequency, cx, cy, options.Upward);
+    // Each scale's ticks at once, then its labels: a tick never reaches its
+    // neighbour's label (the time labels stand below the ticks, the
+    // amplitude labels left of them), so the order between them is free.
+    QVarLengthArray<QLine, 16> ticks;
+    for (const TScaleMark& m : scales.time) ticks.append(QLine(m.at, cy - 3, m.at, cy + 3));
+    painter.setPen(tick);
+    painter.drawLines(ticks.constData(), static_cast<int>(ticks.size()));
+    painter.setPen(text);
     for (const TScaleMark& m : scales.time) {
-        painter.setPen(tick);
-        painter.drawLine(m.at, cy - 3, m.at, cy + 3);
-        painter.setPen(text);
         const int width = LabelWidth(painter, m.text);
         // Kept inside the drawing area: the last label ends at its edge.
         const int left = std::clamp(m.at - width / 2, 1, std::max(1, N - width - 1));
         DrawLabel(painter, left, cy + 5, m.text);
     }
-    painter.setPen(text);
     // "T" right of the vertical axis, clear of the amplitude labels on its
     // left; "2T" left of its mark, at the drawing area's edge.
     const QString period = Tr("T");
@@ -336,10 +348,12 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     const int twoWidth = LabelWidth(painter, twoPeriods);
     DrawLabel(painter, std::clamp(2 * cx - twoWidth - 3, 1, std::max(1, N - twoWidth - 1)),
               cy - 4 - textHeight, twoPeriods);
+    ticks.clear();
+    for (const TScaleMark& m : scales.amplitude) ticks.append(QLine(cx - 3, m.at, cx + 3, m.at));
+    painter.setPen(tick);
+    painter.drawLines(ticks.constData(), static_cast<int>(ticks.size()));
+    painter.setPen(text);
     for (const TScaleMark& m : scales.amplitude) {
-        painter.setPen(tick);
-        painter.drawLine(cx - 3, m.at, cx + 3, m.at);
-        painter.setPen(text);
         const int width = LabelWidth(painter, m.text);
         const int top = std::clamp(m.at - textHeight / 2, 0, std::max(0, g.H - textHeight));
         DrawLabel(painter, cx - 6 - width, top, m.text);
@@ -497,20 +511,43 @@ HarmonicRows RowsToDraw(const TAmplitudes& amplitudes, int D, int first) {
     return rows;
 }
 
+// The harmonics' captions, "F", "2F" … "8F" in the language shown, each with
+// a pen of a darker shade of its curve's colour; made again only when the
+// language changes.
+struct Captions {
+    QString unit;
+    QString text[HarmonicCount];
+    QPen pen[HarmonicCount];
+};
+
+const Captions& CaptionsShown() {
+    static Captions kept;
+    const QString unit = Tr("F");
+    if (kept.text[0].isEmpty() || unit != kept.unit) {
+        kept.unit = unit;
+        for (int n = 1; n <= HarmonicCount; ++n) {
+            kept.text[n - 1] = n == 1 ? unit : QString::number(n) + unit;
+            kept.pen[n - 1] = QPen(HarmonicColours[n - 1].darker(170));
+        }
+    }
+    return kept;
+}
+
 void DrawHarmonics(QPainter& painter, const HarmonicRows& harmonics, const TPlotGeometry& g,
                    double ratio) {
     const int N = g.W - g.P;
     const int D = static_cast<int>(std::lround(N * ratio));
     const int thick = std::max(1, static_cast<int>(std::lround(ratio)));
-    const QFontMetrics metrics = painter.fontMetrics();
+    const int textHeight = painter.fontMetrics().height();
+    const Captions& shown = CaptionsShown();
     HarmonicLayer layer(D, static_cast<int>(std::ceil(std::max(g.H, g.Hw) * ratio)) - 1, thick);
     struct Caption {
+        int n;
         int left;
         int top;
-        QString text;
-        QColor colour;
     };
-    std::vector<Caption> captions;
+    Caption captions[HarmonicCount];
+    int count = 0;
     for (int n = 1; n <= HarmonicCount; ++n) {
         const int* rows = harmonics.rows[n - 1];
         if (rows == nullptr) continue;
@@ -532,17 +569,16 @@ void DrawHarmonics(QPainter& painter, const HarmonicRows& harmonics, const TPlot
         }
         layer.Add(rows, HarmonicColours[n - 1].rgb());
         // Its caption just above its highest point, inside the drawing area.
-        const QString caption = n == 1 ? Tr("F") : QString::number(n) + Tr("F");
-        const int width = LabelWidth(painter, caption);
+        const int width = LabelWidth(painter, shown.text[n - 1]);
         const int left =
             std::clamp(static_cast<int>(peak / ratio) - width / 2, 1, std::max(1, N - width - 1));
-        const int top = std::max(0, static_cast<int>(rows[peak] / ratio) - metrics.height() - 1);
-        captions.push_back({left, top, caption, HarmonicColours[n - 1].darker(170)});
+        const int top = std::max(0, static_cast<int>(rows[peak] / ratio) - textHeight - 1);
+        captions[count++] = {n, left, top};
     }
     layer.Draw(painter, ratio);
-    for (const Caption& c : captions) {
-        painter.setPen(c.colour);
-        DrawLabel(painter, c.left, c.top, c.text);
+    for (int k = 0; k < count; ++k) {
+        painter.setPen(shown.pen[captions[k].n - 1]);
+        DrawLabel(painter, captions[k].left, captions[k].top, shown.text[captions[k].n - 1]);
     }
 }
 
