@@ -313,6 +313,24 @@ const Scales& ScalesFor(int32_t frequency, int cx, int cy, bool upward) {
     return kept;
 }
 
+// Where a time label `width` wide starts: centred under its tick at `at`,
+// unless it would come within two pixels of the vertical axis at cx; then
+// beside the axis on its tick's side (the right one for a tick on the axis),
+// or on the other side if that one is taken by a neighbour, whose edges are
+// `previousRight` and `nextLeft`; centred if both are taken.
+int TimeLabelLeft(int at, int width, int cx, int previousRight, int nextLeft) {
+    const int centred = at - width / 2;
+    if (centred + width < cx - 2 || centred > cx + 2) return centred;
+    const int leftOfAxis = cx - 3 - width;
+    const int rightOfAxis = cx + 4;
+    const bool leftFree = leftOfAxis >= previousRight + 4;
+    const bool rightFree = rightOfAxis + width + 4 <= nextLeft;
+    if (at < cx && leftFree) return leftOfAxis;
+    if (rightFree) return rightOfAxis;
+    if (leftFree) return leftOfAxis;
+    return centred;
+}
+
 void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptions& options) {
     const int cx = g.cx();
     const int cy = g.cy();
@@ -332,11 +350,19 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     painter.setPen(tick);
     painter.drawLines(ticks.constData(), static_cast<int>(ticks.size()));
     painter.setPen(text);
-    for (const TScaleMark& m : scales.time) {
+    int previousRight = INT_MIN;  // the last label's right edge
+    for (int k = 0; k < scales.time.size(); ++k) {
+        const TScaleMark& m = scales.time[k];
         const int width = LabelWidth(painter, m.text);
+        const int nextLeft =
+            k + 1 < scales.time.size()
+                ? scales.time[k + 1].at - LabelWidth(painter, scales.time[k + 1].text) / 2
+                : INT_MAX;
+        int left = TimeLabelLeft(m.at, width, cx, previousRight, nextLeft);
         // Kept inside the drawing area: the last label ends at its edge.
-        const int left = std::clamp(m.at - width / 2, 1, std::max(1, N - width - 1));
+        left = std::clamp(left, 1, std::max(1, N - width - 1));
         DrawLabel(painter, left, cy + 5, m.text);
+        previousRight = left + width;
     }
     // "T" right of the vertical axis, clear of the amplitude labels on its
     // left; "2T" left of its mark, at the drawing area's edge.
@@ -533,13 +559,49 @@ const Captions& CaptionsShown() {
     return kept;
 }
 
+// Where the sum's curve runs, column by column: the rows between its
+// vertices on either side of each logical column, one pixel wider each way
+// (at a higher ratio the curve is within a pixel of them).
+class SumBand {
+public:
+    // `vertices` as Vertices gives them: the pen's start, then columns 0 .. N.
+    explicit SumBand(const QVector<QPoint>& vertices) {
+        const int columns = static_cast<int>(vertices.size()) - 2;
+        for (int x = 0; x < columns; ++x) {
+            const int a = vertices[x + 1].y();
+            const int b = vertices[x + 2].y();
+            int lo = std::min(a, b);
+            int hi = std::max(a, b);
+            if (x == 0) {
+                lo = std::min(lo, vertices[0].y());
+                hi = std::max(hi, vertices[0].y());
+            }
+            spans_.emplace_back(lo - 1, hi + 1);
+        }
+    }
+
+    // The curve crosses the rectangle: columns left .. left + width − 1,
+    // rows top .. top + height − 1.
+    bool Crosses(int left, int width, int top, int height) const {
+        const int from = std::max(0, left);
+        const int to = std::min(static_cast<int>(spans_.size()), left + width);
+        for (int x = from; x < to; ++x)
+            if (spans_[x].second >= top && spans_[x].first < top + height) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::pair<int, int>> spans_;
+};
+
 void DrawHarmonics(QPainter& painter, const HarmonicRows& harmonics, const TPlotGeometry& g,
-                   double ratio) {
+                   double ratio, const QVector<QPoint>& sum) {
     const int N = g.W - g.P;
     const int D = static_cast<int>(std::lround(N * ratio));
     const int thick = std::max(1, static_cast<int>(std::lround(ratio)));
     const int textHeight = painter.fontMetrics().height();
     const Captions& shown = CaptionsShown();
+    const SumBand band(sum);
     HarmonicLayer layer(D, static_cast<int>(std::ceil(std::max(g.H, g.Hw) * ratio)) - 1, thick);
     struct Caption {
         int n;
@@ -551,29 +613,42 @@ void DrawHarmonics(QPainter& painter, const HarmonicRows& harmonics, const TPlot
     for (int n = 1; n <= HarmonicCount; ++n) {
         const int* rows = harmonics.rows[n - 1];
         if (rows == nullptr) continue;
-        const int highest = harmonics.highest[n - 1];
+        layer.Add(rows, HarmonicColours[n - 1].rgb());
+        // Its caption just above a highest point, inside the drawing area.
+        const int width = LabelWidth(painter, shown.text[n - 1]);
+        const auto at = [&](int xd) {
+            const int left =
+                std::clamp(static_cast<int>(xd / ratio) - width / 2, 1, std::max(1, N - width - 1));
+            const int top = std::max(0, static_cast<int>(rows[xd] / ratio) - textHeight - 1);
+            return Caption{n, left, top};
+        };
         // Of its peaks, the one nearest a place of its own along the axis,
-        // so that the captions of several harmonics stand apart: the first
-        // found going out from that place, the left one first.
+        // so that the captions of several harmonics stand apart, and whose
+        // caption the sum does not cross: the first found going out from
+        // that place, the left one first. If the sum crosses them all (or
+        // the first many), the nearest.
+        const int highest = harmonics.highest[n - 1];
         const int target = D * n / (HarmonicCount + 1);
-        int peak = 0;
-        for (int d = 0; d <= std::max(target, D - target); ++d) {
-            if (target - d >= 0 && rows[target - d] <= highest + thick) {
-                peak = target - d;
-                break;
-            }
-            if (target + d <= D && rows[target + d] <= highest + thick) {
-                peak = target + d;
-                break;
+        const auto isPeak = [&](int xd) {
+            return xd >= 0 && xd <= D && rows[xd] <= highest + thick;
+        };
+        // A pixel of silver left all round between it and the sum, two at the sides.
+        const auto clearOfSum = [&](const Caption& c) {
+            return !band.Crosses(c.left - 2, width + 4, c.top - 1, textHeight + 2);
+        };
+        int nearest = -1;
+        int chosen = -1;
+        constexpr int MostTried = 64;  // peaks tried before the nearest is taken as it is
+        int tried = 0;
+        for (int d = 0; d <= std::max(target, D - target) && chosen < 0 && tried < MostTried; ++d) {
+            for (const int xd : {target - d, target + d}) {
+                if (!isPeak(xd) || chosen >= 0) continue;
+                if (nearest < 0) nearest = xd;
+                if (clearOfSum(at(xd))) chosen = xd;
+                ++tried;
             }
         }
-        layer.Add(rows, HarmonicColours[n - 1].rgb());
-        // Its caption just above its highest point, inside the drawing area.
-        const int width = LabelWidth(painter, shown.text[n - 1]);
-        const int left =
-            std::clamp(static_cast<int>(peak / ratio) - width / 2, 1, std::max(1, N - width - 1));
-        const int top = std::max(0, static_cast<int>(rows[peak] / ratio) - textHeight - 1);
-        captions[count++] = {n, left, top};
+        captions[count++] = at(chosen >= 0 ? chosen : nearest);
     }
     layer.Draw(painter, ratio);
     for (int k = 0; k < count; ++k) {
@@ -672,14 +747,14 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
                  options.Harmonics ? &harmonics : nullptr, options.Upward, ratio);
     }
 
+    const QVector<QPoint> vertices = Vertices(sums, cy, options.Upward);
     if (options.Graduations || options.Harmonics) canvas.Flush();
     // The scales over the harmonics, so that their labels stay readable.
-    if (options.Harmonics) DrawHarmonics(canvas.Painter(), harmonics, g, ratio);
+    if (options.Harmonics) DrawHarmonics(canvas.Painter(), harmonics, g, ratio, vertices);
     if (options.Graduations) DrawGraduations(canvas.Painter(), g, options);
 
     canvas.SetPenColor(QColor(0, 0, 0));
     if (ratio == 1.0) {
-        const QVector<QPoint> vertices = Vertices(sums, cy, options.Upward);
         canvas.MoveTo(vertices[0].x(), vertices[0].y());
         for (int k = 1; k < vertices.size(); ++k) canvas.LineTo(vertices[k].x(), vertices[k].y());
     } else {
