@@ -6,9 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLocale>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QRegion>
 #include <QStaticText>
 #include <QTransform>
 #include <QVarLengthArray>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "CurveSpans.h"
 #include "VectorState.h"
 
 namespace {
@@ -387,141 +386,6 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     painter.restore();
 }
 
-// The thin curves' pixels, written as spans of rows, one per device column:
-// a steep harmonic covers a few rows in nearly every column, which as
-// rectangles would cost one fill each. Each column reaches from its row to the
-// next one's, `thick` device pixels further down, as CurveRuns covers it; a
-// later harmonic lies over an earlier one.
-//
-// Where the painter draws straight into a 32-bit image through the raster
-// engine with nothing but a whole-pixel shift between the plot's device
-// pixels and the image's (an image, a pixmap, a window's backing store), the
-// spans are written into that image, inside the engine's system clip: the
-// cost follows the curves' pixels. Anywhere else (another engine, a clip of
-// the painter's own, a scale, a composition mode) the spans go into one
-// transparent image of the rows they cross, which the painter places once.
-// Both give the same pixels: every span pixel is opaque and replaces what was
-// there, and each pixel the painter would clip out is left alone.
-class HarmonicLayer {
-public:
-    HarmonicLayer(int columns, int lowest, int thick)
-        : columns_(columns), lowest_(lowest), thick_(thick) {}
-
-    // One more curve: its device rows at columns 0 .. columns, kept by the
-    // caller until Draw. At most HarmonicCount curves.
-    void Add(const int* rows, QRgb colour) { curves_[count_++] = {rows, colour}; }
-
-    void Draw(QPainter& painter, double r) const {
-        if (count_ == 0 || columns_ <= 0) return;
-        if (!WriteIntoDevice(painter, r)) Composite(painter, r);
-    }
-
-private:
-    struct Curve {
-        const int* rows;
-        QRgb colour;
-    };
-
-    // The rows column x covers, from its row to the next one's and `thick_`
-    // further down, within the rows that can show.
-    int Top(const Curve& c, int x) const { return std::max(0, std::min(c.rows[x], c.rows[x + 1])); }
-    int Bottom(const Curve& c, int x) const {
-        return std::min(lowest_, std::max(c.rows[x], c.rows[x + 1]) + thick_ - 1);
-    }
-
-    // Writes the curves into pixels at `bits`, `stride` pixels a row, each
-    // plot pixel (x, y) at (x + dx, y + dy), only those inside `clip`: in
-    // each column, Top to Bottom within the clip's rows.
-    void Write(QRgb* bits, size_t stride, int dx, int dy, const QRect& clip) const {
-        const int from = std::max(0, clip.left() - dx);
-        const int to = std::min(columns_ - 1, clip.right() - dx);
-        const int least = std::max(0, clip.top() - dy);
-        const int most = std::min(lowest_, clip.bottom() - dy);
-        if (from > to || least > most) return;
-        const auto step = static_cast<ptrdiff_t>(stride);
-        for (int k = 0; k < count_; ++k) {
-            const int* rows = curves_[k].rows;
-            const QRgb colour = curves_[k].colour;
-            int here = rows[from];
-            for (int x = from; x <= to; ++x) {
-                const int next = rows[x + 1];
-                const int top = std::max(std::min(here, next), least);
-                const int bottom = std::min(std::max(here, next) + thick_ - 1, most);
-                here = next;
-                if (top > bottom) continue;
-                QRgb* pixel = bits + (top + dy) * step + (x + dx);
-                for (int y = top; y <= bottom; ++y, pixel += step) *pixel = colour;
-            }
-        }
-    }
-
-    // The curves written into the image the painter's raster engine draws
-    // on, if the painter allows it; false, with nothing drawn, if it does not.
-    bool WriteIntoDevice(QPainter& painter, double r) const {
-        QPaintEngine* engine = painter.paintEngine();
-        if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
-        QPaintDevice* device = engine->paintDevice();
-        if (device == nullptr || device->devType() != QInternal::Image) return false;
-        auto* image = static_cast<QImage*>(device);
-        const QImage::Format format = image->format();
-        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
-            format != QImage::Format_ARGB32_Premultiplied)
-            return false;
-        // A shared image would be copied by bits(), away from the engine's buffer.
-        if (!image->isDetached()) return false;
-        if (painter.hasClipping() || painter.opacity() != 1.0 ||
-            painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-            return false;
-        // Plot device pixels to image pixels: the composite's transform.
-        const QTransform toImage = QTransform::fromScale(1 / r, 1 / r) * painter.deviceTransform();
-        if (toImage.type() > QTransform::TxTranslate) return false;
-        const double dx = toImage.dx();
-        const double dy = toImage.dy();
-        if (dx != std::round(dx) || dy != std::round(dy) || std::abs(dx) > 1e6 ||
-            std::abs(dy) > 1e6)
-            return false;
-        // What the engine may touch: its system clip within the image.
-        QRegion clip = engine->systemClip();
-        clip = clip.isEmpty() ? QRegion(image->rect()) : clip.intersected(image->rect());
-        if (clip.isEmpty()) return true;
-        auto* bits = reinterpret_cast<QRgb*>(image->bits());
-        const auto stride = static_cast<size_t>(image->bytesPerLine() / 4);
-        for (const QRect& rect : clip)
-            Write(bits, stride, static_cast<int>(dx), static_cast<int>(dy), rect);
-        return true;
-    }
-
-    // The curves in a transparent image of the rows they cross, placed once.
-    void Composite(QPainter& painter, double r) const {
-        int top = INT_MAX;
-        int bottom = INT_MIN;
-        for (int k = 0; k < count_; ++k) {
-            for (int x = 0; x < columns_; ++x) {
-                const int t = Top(curves_[k], x);
-                const int b = Bottom(curves_[k], x);
-                if (t > b) continue;
-                top = std::min(top, t);
-                bottom = std::max(bottom, b);
-            }
-        }
-        if (top > bottom) return;
-        QImage band(columns_, bottom - top + 1, QImage::Format_ARGB32_Premultiplied);
-        band.fill(Qt::transparent);
-        Write(reinterpret_cast<QRgb*>(band.bits()), static_cast<size_t>(band.bytesPerLine() / 4), 0,
-              -top, band.rect());
-        painter.save();
-        if (r != 1.0) painter.scale(1 / r, 1 / r);
-        painter.drawImage(0, top, band);
-        painter.restore();
-    }
-
-    int columns_;
-    int lowest_;  // the last device row that can show
-    int thick_;
-    int count_ = 0;
-    Curve curves_[HarmonicCount] = {};
-};
-
 // The rows of the harmonics to draw, in storage kept between drawings: a
 // harmonic is drawn unless both its amplitudes are zero.
 HarmonicRows RowsToDraw(const TAmplitudes& amplitudes, int D, int first) {
@@ -536,6 +400,8 @@ HarmonicRows RowsToDraw(const TAmplitudes& amplitudes, int D, int first) {
     }
     return rows;
 }
+
+static_assert(TCurveSpans::MostCurves >= HarmonicCount, "one curve for each harmonic");
 
 // The harmonics' captions, "F", "2F" … "8F" in the language shown, each with
 // a pen of a darker shade of its curve's colour; made again only when the
@@ -602,7 +468,7 @@ void DrawHarmonics(QPainter& painter, const HarmonicRows& harmonics, const TPlot
     const int textHeight = painter.fontMetrics().height();
     const Captions& shown = CaptionsShown();
     const SumBand band(sum);
-    HarmonicLayer layer(D, static_cast<int>(std::ceil(std::max(g.H, g.Hw) * ratio)) - 1, thick);
+    TCurveSpans layer(D, static_cast<int>(std::ceil(std::max(g.H, g.Hw) * ratio)) - 1, thick);
     struct Caption {
         int n;
         int left;
