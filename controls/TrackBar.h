@@ -43,7 +43,7 @@ public:
     static constexpr int TickStep = 10;  // positions between ticks
     // While the thumb moves fast (a held key, a drag), its level's tooltip
     // follows it at most this often; the last move always shows.
-    static constexpr int LevelTipIntervalMs = 50;
+    static constexpr int LevelTipIntervalMs = 100;
 
     explicit TTrackBar(QWidget* parent = nullptr);
 

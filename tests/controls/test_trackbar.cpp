@@ -390,7 +390,7 @@ void TestTrackBar::heldKeyMovesTheLevelAtABoundedRateAndEndsOnTheLast() {
     }
     QCOMPARE(f.bar.Position(), 20 + presses);
     const int moves = static_cast<int>(watch.seen.count("move"));
-    // 500 ms allow 11 places at most, the first included; a place for every
+    // 500 ms allow one place per interval, and the first; a place for every
     // press (about 40 here) is what the limit is there to prevent.
     QVERIFY2(moves <= 500 / TTrackBar::LevelTipIntervalMs + 1, qPrintable(watch.seen.join(' ')));
     QVERIFY2(moves >= 2, qPrintable(watch.seen.join(' ')));
