@@ -181,6 +181,7 @@ void PulseSoundService::Connect(const PcmFormat& format) {
     quit_ = false;
     lost_ = false;
     timingAsked_ = false;
+    failing_ = false;
     link_ = Link::Connecting;
     mainloop_ = pa_mainloop_new();
     if (mainloop_ == nullptr) {
@@ -207,6 +208,7 @@ void PulseSoundService::Disconnect() {
 }
 
 void PulseSoundService::SetLink(Link link) {
+    if (failing_ && link != Link::Failed) return;  // too late: it is being let go
     std::lock_guard<std::mutex> lock(linkMutex_);
     // Lost whether it played or was still being connected: either way the
     // next start must connect afresh.
@@ -233,12 +235,7 @@ void PulseSoundService::Run() noexcept {
     // and a server that comes up later is found by the next start.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         Fail("no connection to the sound server");
-    for (;;) {
-        {
-            std::lock_guard<std::mutex> lock(linkMutex_);
-            if (link_ == Link::Failed) break;
-        }
-        if (quit_) break;
+    while (!failing_ && !quit_) {
         if (pa_mainloop_iterate(mainloop_, 1, nullptr) < 0) {
             // Not a shutdown: the sound has stopped, and the next start must know.
             if (!quit_) Fail(std::string("the sound loop stopped: ") + std::strerror(errno));
@@ -261,6 +258,7 @@ void PulseSoundService::Run() noexcept {
     pa_context_disconnect(context_);
     pa_context_unref(context_);
     context_ = nullptr;
+    if (failing_) SetLink(Link::Failed);
 }
 
 void PulseSoundService::OnContextState(pa_context* context, void* self) noexcept {
@@ -454,7 +452,7 @@ void PulseSoundService::Fail(const std::string& what) {
         message += std::string(" (server ") + (server != nullptr ? server : "default") + ")";
     }
     SoundLog(message);
-    SetLink(Link::Failed);
+    failing_ = true;
 }
 
 int PulseSoundService::OnPoll(pollfd* fds, unsigned long count, int timeoutMs,

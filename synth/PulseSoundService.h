@@ -160,6 +160,9 @@ private:
     pa_time_event* watch_ = nullptr;                      // the hang check, every WatchMs
     uint64_t watchDue_ = 0;                               // when it comes next (usec)
     bool timingAsked_ = false;                            // a timing query under way
+    // The connection has failed: told to the window once the thread has let
+    // go of it, so that the next start never waits for that clean-up.
+    bool failing_ = false;
     std::chrono::steady_clock::time_point heard_{};       // the server's last request or answer
     std::chrono::steady_clock::time_point silencedAt_{};  // the last stop's silence went in
     bool corked_ = false;                                 // the stream sleeps between plays
