@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "Language.h"
+#include "LateIconStyle.h"
 #include "ModuleSoundService.h"
 #include "PlainMessage.h"
 #include "QuitRequest.h"
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
     // would connect to the session bus for nothing.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     TApplication application(argc, argv);
+    // The desktop's style, but the menu bar's hidden extension button reads
+    // its icon (and the image plug-ins) only when it first shows.
+    QApplication::setStyle(new TLateIconStyle(QApplication::style()));
     UseLanguage(language);
     ShowIdentity();
     // The sound output is loaded at the first play; if it cannot be, the
