@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <unistd.h>
 
-#include <QEvent>
 #include <QIcon>
+#include <QThreadPool>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +12,7 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "FirstPaint.h"
 #include "Language.h"
 #include "LateIconStyle.h"
 #include "ModuleSoundService.h"
@@ -45,30 +46,26 @@ void ShowIdentity() {
     QGuiApplication::setDesktopFileName("palvos");
 }
 
-// The window's icon, set once the window has been painted: reading its
-// pictures need not delay the first paint, and the task bar takes the icon
-// when it comes.
-class IconAfterFirstPaint final : public QObject {
-public:
-    explicit IconAfterFirstPaint(QWidget* window) : QObject(window) {
-        window->installEventFilter(this);
-    }
+// The window's icon: 32, 64 and 256 pixels square.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const char* size : {"32", "64", "256"}) icon.addFile(QString(":/palvos-%1.png").arg(size));
+    return icon;
+}
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // After the paint has gone to the screen, not in the middle of it.
-            QTimer::singleShot(0, this, [this] {
-                QIcon icon;
-                for (const char* size : {"32", "64", "256"})
-                    icon.addFile(QString(":/palvos-%1.png").arg(size));
-                QApplication::setWindowIcon(icon);
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
+// What the window's first paint need not wait for: its icon, which the task
+// bar takes when it comes, and most of the thread pool. Qt splits a large
+// fill (the sliders' grooves, drawn once) across the pool: one helper thread
+// does for the first paint, rather than one started for each processor.
+void LightenFirstPaint(QWidget* window) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int poolSize = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    AfterFirstPaint(window, [pool, poolSize] {
+        QApplication::setWindowIcon(ProgramIcon());
+        pool->setMaxThreadCount(poolSize);
+    });
+}
 
 }  // namespace
 
@@ -119,7 +116,7 @@ int main(int argc, char** argv) {
     const SoundServiceInUse inUse(sound);
     Palvos = new TPalvos;
     Palvos->setAttribute(Qt::WA_DeleteOnClose);
-    new IconAfterFirstPaint(Palvos);  // owned by the window
+    LightenFirstPaint(Palvos);
     TQuitSignals quitSignals;
     TQuitRequest quit(Palvos);
     QObject::connect(&quitSignals, &TQuitSignals::requested, &quit, &TQuitRequest::Request);
