@@ -38,8 +38,10 @@ bool TLateIconStyle::eventFilter(QObject* watched, QEvent* event) {
         // Only the extension buttons are watched.
         auto* button = static_cast<QToolButton*>(watched);
         button->removeEventFilter(this);
-        button->setIcon(QProxyStyle::standardIcon(SP_ToolBarHorizontalExtensionButton, nullptr,
-                                                  button->parentWidget()));
+        // Asked as Qt asks, through the button's style (a style sheet's, say):
+        // shown, the button gets it at once.
+        button->setIcon(button->style()->standardIcon(SP_ToolBarHorizontalExtensionButton, nullptr,
+                                                      button->parentWidget()));
     }
     return QProxyStyle::eventFilter(watched, event);
 }
