@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "FirstPaint.h"
+#include "FontconfigStart.h"
 #include "Language.h"
 #include "LateIconStyle.h"
 #include "ModuleSoundService.h"
@@ -97,10 +98,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The font configuration is read beside the connection to the display,
+    // not after it.
+    TFontconfigStart fontconfig;
     // The window draws its own menu bar: looking for a desktop's global menu
     // would connect to the session bus for nothing.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     TApplication application(argc, argv);
+    fontconfig.Wait();
     // The desktop's style, but the menu bar's hidden extension button reads
     // its icon (and the image plug-ins) only when it first shows.
     QApplication::setStyle(new TLateIconStyle(QApplication::style()));
