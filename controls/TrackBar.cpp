@@ -85,8 +85,16 @@ TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Vertical, parent) {
     setPageStep(PageSize);
     setTickPosition(QSlider::TicksLeft);
     setTickInterval(TickStep);
+    // Filled with its parent's colour, the bar is opaque: a move repaints the
+    // bar alone, not the panel under it as well.
+    setAutoFillBackground(true);
     static const bool accessible = (QAccessible::installFactory(CreateTrackBarAccessible), true);
     Q_UNUSED(accessible);
+    levelTipTimer_.setSingleShot(true);
+    connect(&levelTipTimer_, &QTimer::timeout, this, [this] {
+        // Held back while the thumb moved on; not shown again once hidden.
+        if (isVisible() && QToolTip::isVisible()) PlaceLevelTip();
+    });
     connect(&pageTimer_, &QTimer::timeout, this, [this] {
         pageTimer_.setInterval(PageRepeatIntervalMs);
         PageTowardsPointer();
@@ -120,6 +128,19 @@ void TTrackBar::MoveByUser(int position) {
 
 void TTrackBar::ShowLevel() {
     if (levelCaption_.isEmpty() || !isVisible()) return;
+    // Each place of a tooltip window costs the X server several round trips:
+    // a held key (100 presses a second) would spend most of its time there.
+    if (levelTipPlaced_.isValid() && levelTipPlaced_.elapsed() < LevelTipIntervalMs) {
+        if (!levelTipTimer_.isActive())
+            levelTipTimer_.start(LevelTipIntervalMs - static_cast<int>(levelTipPlaced_.elapsed()));
+        return;
+    }
+    PlaceLevelTip();
+}
+
+void TTrackBar::PlaceLevelTip() {
+    levelTipTimer_.stop();
+    levelTipPlaced_.start();
     const QRect thumb = ThumbRect();
     QToolTip::showText(mapToGlobal(QPoint(width(), thumb.center().y())), LevelText(), this);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QElapsedTimer>
 #include <QSlider>
 #include <QTimer>
 #include <algorithm>
@@ -40,6 +41,9 @@ public:
     static constexpr int LineSize = 1;   // positions per arrow key
     static constexpr int PageSize = 2;   // positions per page key or channel click
     static constexpr int TickStep = 10;  // positions between ticks
+    // While the thumb moves fast (a held key, a drag), its level's tooltip
+    // follows it at most this often; the last move always shows.
+    static constexpr int LevelTipIntervalMs = 100;
 
     explicit TTrackBar(QWidget* parent = nullptr);
 
@@ -82,6 +86,7 @@ private:
     // shows beside it.
     void MoveByUser(int position);
     void ShowLevel();
+    void PlaceLevelTip();
     void PageTowardsPointer();
     QRect ThumbRect() const;
     int PositionAtThumbTop(int y) const;
@@ -95,4 +100,6 @@ private:
     int pagePointerY_ = 0;
     int pageDirection_ = 0;  // +1 down, -1 up
     QTimer pageTimer_;
+    QTimer levelTipTimer_;  // the tooltip's next place, while it is held back
+    QElapsedTimer levelTipPlaced_;
 };

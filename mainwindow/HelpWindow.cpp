@@ -68,7 +68,26 @@ QString THelpWindow::Text() {
         "<li>Un harmonique au-dessus de 22 050 Hz se replie : sa légende change de "
         "couleur et son info-bulle le dit.</li>"
         "<li>Une fréquence hors de la grille de 10 Hz ne boucle pas sans raccord : "
-        "l'info-bulle de la case de fréquence le dit.</li></ul>");
+        "l'info-bulle de la case de fréquence le dit ; « Boucle sans saut » y "
+        "remédie.</li></ul>");
+    parts << tr(
+        "<h3>L'affichage</h3>"
+        "<p>Le menu « Affichage » ajoute des vues, toutes éteintes au départ et gardées "
+        "d'une séance à l'autre :</p><ul>"
+        "<li><b>Graduations</b> : le temps le long de l'axe horizontal (en ms ou en µs, "
+        "avec T et 2T) et l'amplitude le long de l'axe vertical, en fraction de la "
+        "pleine échelle.</li>"
+        "<li><b>Courbe vers le haut</b> : une somme positive est dessinée au-dessus de "
+        "l'axe, comme dans les manuels.</li>"
+        "<li><b>Harmoniques séparées</b> : chaque harmonique non nul en trait fin de sa "
+        "couleur, sous la somme, avec sa légende (« 3F »).</li>"
+        "<li><b>Spectre</b> : une fenêtre à part montre l'amplitude et la phase de chaque "
+        "harmonique.</li>"
+        "<li><b>Boucle sans saut</b> : la boucle tient un nombre entier de périodes, pour "
+        "que le son ne saute pas à la jointure, quelle que soit la fréquence ; "
+        "l'export du son la suit.</li>"
+        "<li><b>Plein écran</b> (F11) : pour un projecteur, la zone de dessin prend "
+        "l'écran.</li></ul>");
     parts << tr(
         "<h3>Fichiers de réglage</h3>"
         "<p>« Fichier &gt; Ouvrir un réglage… » et « Enregistrer le réglage » lisent et "
@@ -86,7 +105,9 @@ QString THelpWindow::Text() {
     parts << tr(
         "<h3>En ligne de commande</h3>"
         "<p><tt>Palvo FICHIER</tt> ouvre un réglage au départ. "
-        "<tt>Palvo --render SORTIE.wav [--seconds S] [FICHIER]</tt> écrit le son sans "
-        "fenêtre ni serveur de son. <tt>Palvo --help</tt> résume l'usage.</p>");
+        "<tt>Palvo --render SORTIE.wav [--seconds S] [--seamless] [FICHIER]</tt> écrit "
+        "le son sans fenêtre ni serveur de son, <tt>--seamless</tt> en boucle sans saut. "
+        "<tt>Palvo --lang en</tt> (ou <tt>fr</tt>) choisit la langue. "
+        "<tt>Palvo --help</tt> résume l'usage.</p>");
     return parts.join("\n");
 }

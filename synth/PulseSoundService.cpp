@@ -366,6 +366,18 @@ void PulseSoundService::ArmWatch(pa_usec_t due) noexcept {
     pa_context_rttime_restart(context_, watch_, due);
 }
 
+void PulseSoundService::ArmWatchBy(std::chrono::steady_clock::time_point when) noexcept {
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+        when - std::chrono::steady_clock::now());
+    const pa_usec_t due =
+        pa_rtclock_now() + static_cast<pa_usec_t>(std::max<int64_t>(left.count(), 0)) + 1000;
+    ArmWatch(std::min(watchDue_, due));
+}
+
+std::chrono::steady_clock::time_point PulseSoundService::SettledAt() const noexcept {
+    return silencedAt_ + std::chrono::milliseconds(options_.queueMs + SettleMs);
+}
+
 void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* /*event*/,
                                 const timeval* /*when*/, void* self) noexcept {
     auto* s = static_cast<PulseSoundService*>(self);
@@ -383,9 +395,7 @@ void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* /*event
         idle = !s->playing_ && !s->startAsked_ && !s->writeOverAsked_;
     }
     if (idle) {
-        const auto settled =
-            s->silencedAt_ + std::chrono::milliseconds(s->options_.queueMs + SettleMs);
-        if (now >= settled) {
+        if (now >= s->SettledAt()) {
             // The stop's silence has played out: the stream sleeps, asks for
             // nothing and lets the sink suspend, until the next start. So does
             // this check, which only a stream that is asked for sound needs.
@@ -395,8 +405,7 @@ void PulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* /*event
             s->ArmWatch(PA_USEC_INVALID);
             return;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(settled - now);
-        s->ArmWatch(std::min(s->watchDue_, rtNow + static_cast<pa_usec_t>(left.count()) + 1000));
+        s->ArmWatchBy(s->SettledAt());
     }
     if (now - s->heard_ > std::chrono::milliseconds(HangMs))
         s->Fail("the sound server stopped answering");
@@ -584,9 +593,7 @@ void PulseSoundService::WriteOver() noexcept {
     if (silence > 0 && !startAsked) {
         // The check then comes as soon as the stream may sleep.
         silencedAt_ = std::chrono::steady_clock::now();
-        ArmWatch(std::min(
-            watchDue_,
-            pa_rtclock_now() + static_cast<pa_usec_t>(options_.queueMs + SettleMs + 1) * 1000));
+        ArmWatchBy(SettledAt());
     }
     if (silence > 0)
         ok = WriteInPieces(stream_, silence, -static_cast<int64_t>(silence), PA_SEEK_RELATIVE,

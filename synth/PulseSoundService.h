@@ -102,6 +102,10 @@ private:
     static void OnWatch(pa_mainloop_api* api, pa_time_event* event, const timeval* when,
                         void* self) noexcept;
     void ArmWatch(uint64_t due) noexcept;  // the next check, on the real-time clock (usec)
+    // Brings the next check forward to just after `when`, unless it comes sooner.
+    void ArmWatchBy(std::chrono::steady_clock::time_point when) noexcept;
+    // When the last stop's silence has played out: the stream may sleep from then on.
+    std::chrono::steady_clock::time_point SettledAt() const noexcept;
     // True when the server's timing is fresh enough to tell what it holds;
     // else asks for it (once) and is false until the answer.
     bool TimingFresh() noexcept;

@@ -8,12 +8,6 @@ int32_t Frequency = 440;
 bool Playing = false;
 bool Restoring = false;
 
-int64_t RoundHalfEven(double value) {
-    // nearbyint follows the current rounding mode, which is round-to-nearest-even
-    // unless someone changed it; nothing in this program does.
-    return static_cast<int64_t>(std::nearbyint(value));
-}
-
 double SliderToAmplitude(int position) {
     return (100 - position) / 50.0;
 }

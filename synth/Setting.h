@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 // The one current setting of the synthesizer and the two flags through which
@@ -30,8 +31,17 @@ extern int32_t Frequency;       // fundamental in hertz, 440 at start
 extern bool Playing;            // true while the looped sound runs
 extern bool Restoring;          // true while a memory restore moves the sliders
 
-// Nearest integer, halves to the even neighbour.
-int64_t RoundHalfEven(double value);
+// Nearest integer, halves to the even neighbour. Inline: every sample and
+// every point of the plot is rounded, and nearbyint is a library call.
+inline int64_t RoundHalfEven(double value) {
+    // Below 2^51, adding and taking away 1.5 × 2^52 leaves a whole number,
+    // rounded to the nearest with ties to even as the default rounding mode
+    // does (nothing in this program changes it); beyond, nearbyint.
+    constexpr double Shift = 6755399441055744.0;  // 1.5 × 2^52
+    constexpr double Fast = 2251799813685248.0;   // 2^51
+    if (std::fabs(value) < Fast) return static_cast<int64_t>((value + Shift) - Shift);
+    return static_cast<int64_t>(std::nearbyint(value));
+}
 
 // Slider position 0 (top) .. 100 (bottom) to amplitude 2.0 .. 0.0, and back.
 double SliderToAmplitude(int position);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <vector>
 
 #include "Canvas.h"
 #include "CheckBox.h"
@@ -59,20 +60,40 @@ void Draw(benchmark::State& state, const TPlotOptions& options) {
     state.counters["columns"] = g.W - g.P;
 }
 
+// The views on: graduations, upward, separate harmonics (each non-zero one).
+TPlotOptions Views(bool graduations, bool upward, bool harmonics) {
+    TPlotOptions options;
+    options.Graduations = graduations;
+    options.Upward = upward;
+    options.Harmonics = harmonics;
+    return options;
+}
+
 void PaintDrawingArea(benchmark::State& state) {
-    Draw(state, TPlotOptions{});
+    Draw(state, Views(false, false, false));
 }
 BENCHMARK(PaintDrawingArea)->Apply(Sizes);
 
-// Every view of the plot on: graduations, upward, each harmonic (all eight).
 void PaintDrawingAreaAllViews(benchmark::State& state) {
-    TPlotOptions options;
-    options.Graduations = true;
-    options.Upward = true;
-    options.Harmonics = true;
-    Draw(state, options);
+    Draw(state, Views(true, true, true));
 }
 BENCHMARK(PaintDrawingAreaAllViews)->Apply(Sizes);
+
+// Each view alone, to see what each adds to the plain drawing.
+void PaintDrawingAreaGraduations(benchmark::State& state) {
+    Draw(state, Views(true, false, false));
+}
+BENCHMARK(PaintDrawingAreaGraduations)->Apply(Sizes);
+
+void PaintDrawingAreaUpward(benchmark::State& state) {
+    Draw(state, Views(false, true, false));
+}
+BENCHMARK(PaintDrawingAreaUpward)->Apply(Sizes);
+
+void PaintDrawingAreaHarmonics(benchmark::State& state) {
+    Draw(state, Views(false, false, true));
+}
+BENCHMARK(PaintDrawingAreaHarmonics)->Apply(Sizes);
 
 // The floor: the plain way of drawing the same picture with QPainter: the
 // fill, the two axes and one drawPolyline of the same vertices, computed
@@ -154,7 +175,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of every benchmark interleaved, unless the command line
+    // says otherwise: a drawing and its floor then share the machine's load,
+    // and their ratio in one run holds on a busy machine.
+    std::vector<char*> args(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleaved);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,6 +5,9 @@
 // (the stream going on elsewhere than where it stopped), and the delay from
 // each change to its first changed sample on the monitor. Optionally pacat
 // plays the same loop at the same time to a second sink, for comparison.
+// A sound the service reports lost is started again within a second, as the
+// window's retry does; the summary counts those restarts, and what the
+// service logs goes to stderr with the time into the run.
 //
 //   measure_sound SECONDS OUTPUT [PACAT_SINK PACAT_MS]
 //
@@ -31,6 +34,7 @@
 
 #include "MonitorRecorder.h"
 #include "PulseSoundService.h"
+#include "SoundLog.h"
 #include "StreamReading.h"
 #include "Synthesis.h"
 
@@ -151,8 +155,16 @@ int main(int argc, char** argv) {
     const std::string output = argv[2];
     signal(SIGPIPE, SIG_IGN);
 
+    // What the service said, with the time into the run: a loss explains a
+    // silence to the end, since nothing here starts the sound again.
+    const auto began = Clock::now();
+    SetSoundLogHook([began](const std::string& message) {
+        std::fprintf(stderr, "%.3f s: %s\n",
+                     std::chrono::duration<double>(Clock::now() - began).count(), message.c_str());
+    });
     std::unique_ptr<SoundService> service;
     std::function<std::string()> granted;
+    std::function<std::string()> state;
     if (output.rfind("pulse:", 0) == 0) {
         PulseSoundService::Options options;
         options.queueMs = std::atoi(output.c_str() + 6);
@@ -163,6 +175,7 @@ int main(int argc, char** argv) {
             return "queue " + std::to_string(p->QueueFrames()) + " request " +
                    std::to_string(p->RequestFrames());
         };
+        state = [p = pulse.get()] { return "underflows " + std::to_string(p->Underflows()); };
         service = std::move(pulse);
     } else {
         std::fprintf(stderr, "OUTPUT must be pulse:QUEUE_MS[/REQUEST_MS]\n");
@@ -207,6 +220,8 @@ int main(int argc, char** argv) {
     std::uniform_int_distribution<int> pause(300, 700);
     std::vector<Clock::time_point> changes;
     int position = 100;
+    int restarts = 0;
+    auto retried = Clock::now();
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
@@ -214,12 +229,20 @@ int main(int argc, char** argv) {
         changes.push_back(Clock::now());
         SetAmplitude(2, position);
         SynthesizeAndPlay();
+        // A lost sound is started again about once a second, as the window's
+        // retry does.
+        if (Clock::now() - retried >= 1s) {
+            retried = Clock::now();
+            if (service->Lost()) ++restarts;
+            KeepSoundGoing();
+        }
     }
     std::this_thread::sleep_for(300ms);  // the last change reaches the monitor
     const std::vector<int16_t> rec = recorder.Samples();
     const size_t readTo = rec.size() > 4096 ? rec.size() - 4096 : 0;  // whole blocks only
     const std::vector<int16_t> pacatRec =
         withPacat ? pacatRecorder.Samples() : std::vector<int16_t>{};
+    const std::string stateNow = state() + ", restarts after a loss " + std::to_string(restarts);
 
     StopSound();
     Playing = false;
@@ -249,10 +272,11 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "palvos %s (%s frames): %.0f s, %s, "
-        "changes %zu heard %zu, change-to-sound median %.1f ms p90 %.1f ms\n",
+        "changes %zu heard %zu, change-to-sound median %.1f ms p90 %.1f ms; %s\n",
         output.c_str(), grantedNow.c_str(),
         static_cast<double>(heard.end - heard.begin) * MsPerSample / 1000, Faults(heard).c_str(),
-        changes.size(), delays.size(), Percentile(delays, 0.5), Percentile(delays, 0.9));
+        changes.size(), delays.size(), Percentile(delays, 0.5), Percentile(delays, 0.9),
+        stateNow.c_str());
     if (withPacat) {
         const StreamReading p =
             ReadStream(pacatRec, pacatRec.size() > 4096 ? pacatRec.size() - 4096 : 0, {quiet});

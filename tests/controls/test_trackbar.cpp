@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QSignalSpy>
@@ -113,6 +114,7 @@ private slots:
     void levelFollowsThePosition();
     void keyShowsTheLevelOnceAndItsReleaseNothing_data();
     void keyShowsTheLevelOnceAndItsReleaseNothing();
+    void heldKeyMovesTheLevelAtABoundedRateAndEndsOnTheLast();
 };
 
 void TestTrackBar::minimumAtTopWithTicksEveryTen() {
@@ -357,6 +359,49 @@ void TestTrackBar::keyShowsTheLevelOnceAndItsReleaseNothing() {
     QCOMPARE(f.seen.size(), notified + 1);
     QCOMPARE(watch.seen, QStringList());
     QCOMPARE(QToolTip::isVisible(), !tip.isEmpty());
+}
+
+// A held key repeats about every 10 ms: the tooltip shows the first move at
+// once, then follows at most every LevelTipIntervalMs, and once the keys stop
+// it shows the last level beside the thumb where it ended.
+void TestTrackBar::heldKeyMovesTheLevelAtABoundedRateAndEndsOnTheLast() {
+    Fixture f(20);
+    f.bar.SetLevel("X", 2.0, 0.0);
+    QVERIFY(QTest::qWaitForWindowExposed(&f.bar));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    TipWatch watch;
+    watch.Reset();
+
+    QElapsedTimer clock;
+    clock.start();
+    int presses = 0;
+    while (clock.elapsed() < 500) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), presses > 0);
+        QApplication::sendEvent(&f.bar, &press);
+        ++presses;
+        if (presses == 1) {
+            // The first press is shown at once.
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), QString("X : 1,58"));
+        }
+        QTest::qWait(10);
+        watch.Look();
+    }
+    QCOMPARE(f.bar.Position(), 20 + presses);
+    const int moves = static_cast<int>(watch.seen.count("move"));
+    // 500 ms allow one place per interval, and the first; a place for every
+    // press (about 40 here) is what the limit is there to prevent.
+    QVERIFY2(moves <= 500 / TTrackBar::LevelTipIntervalMs + 1, qPrintable(watch.seen.join(' ')));
+    QVERIFY2(moves >= 2, qPrintable(watch.seen.join(' ')));
+
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&f.bar, &release);
+    QTest::qWait(2 * TTrackBar::LevelTipIntervalMs);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), f.bar.LevelText());
+    QCOMPARE(QToolTip::text(),
+             QString("X : %1").arg(QLocale().toString((80 - presses) / 50.0, 'f', 2)));
 }
 
 QTEST_MAIN(TestTrackBar)

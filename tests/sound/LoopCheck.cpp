@@ -193,10 +193,20 @@ bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graph
 }
 
 size_t GraphCycleOfTheTestServer() {
-    // The recorder's 5 ms latency gives the graph a 128-sample cycle; two
-    // allow for a drop that straddles two.
+    // Two cycles, for a drop that straddles two.
     const char* server = std::getenv("PALVOS_TEST_SERVER");
-    return server != nullptr && std::string(server) == "pipewire" ? 256 : 0;
+    if (server == nullptr || std::string(server) != "pipewire") return 0;
+    return 2 * CycleOfTheTestGraph();
+}
+
+size_t CycleOfTheTestGraph() {
+    const char* server = std::getenv("PALVOS_TEST_SERVER");
+    if (server == nullptr || std::string(server) != "pipewire") return 0;
+    // The recorder's 5 ms latency gives the graph a 128-sample cycle, unless
+    // start-server held it to longer ones.
+    const char* quantum = std::getenv("PALVOS_TEST_QUANTUM");
+    const long frames = quantum != nullptr ? std::atol(quantum) : 0;
+    return frames > 128 ? static_cast<size_t>(frames) : 128;
 }
 
 void ReportGaps(const LoopReading& reading) {

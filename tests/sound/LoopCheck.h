@@ -66,5 +66,10 @@ bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graph
 // the player's. 0 on PulseAudio, whose sink drops no cycle of its own.
 size_t GraphCycleOfTheTestServer();
 
+// The PipeWire test graph's cycle, in samples (0 on PulseAudio): 128, or the
+// longer one PALVOS_TEST_QUANTUM held it to (tests/sound/start-server), which
+// the tests' environment then names too.
+size_t CycleOfTheTestGraph();
+
 // True if every sample in [from, to) is zero.
 bool Silent(const std::vector<int16_t>& recording, size_t from, size_t to);

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,10 +43,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The delays below are bounded for a PipeWire graph that cycles every 128
+// samples; one held to longer cycles (PALVOS_TEST_QUANTUM) takes up to two
+// more of them to bring a change to the monitor: one to take it from the
+// server's buffer, one to mix it in the sink.
+double LongerCyclesMs() {
+    const size_t cycle = CycleOfTheTestGraph();
+    return cycle > 128 ? 2000.0 * static_cast<double>(cycle - 128) / RecordingRate : 0.0;
+}
+
 // A start, a rewrite or a stop is heard well before the sound the server
 // keeps queued could have played out: within half of it.
 double MaxDelayMs(const PulseSoundService& service) {
-    return 1000.0 * service.QueueFrames() / RecordingRate / 2;
+    return 1000.0 * service.QueueFrames() / RecordingRate / 2 + LongerCyclesMs();
 }
 constexpr size_t HalfSecond = RecordingRate / 2;
 
@@ -149,9 +159,29 @@ public:
         failing_ = fail;
     }
 
+    // The playing thread's waits that end from now on: for each, the
+    // descriptors that ended it (its own wake-up pipe, "pipe:[...]", or the
+    // server's "socket:[...]") or "timeout" (one of its timers).
+    void WatchWaits() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        watching_ = true;
+        waits_.clear();
+    }
+    std::vector<std::string> Waits() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        watching_ = false;
+        return waits_;
+    }
+    // The playing thread's id, once it has waited.
+    pid_t PlayingThread() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return playing_;
+    }
+
 private:
     int Poll(pollfd* fds, unsigned long count, int timeoutMs) {
         std::unique_lock<std::mutex> lock(mutex_);
+        playing_ = gettid();
         if (held_) {
             parked_ = true;
             changed_.notify_all();
@@ -163,7 +193,20 @@ private:
             return -1;
         }
         lock.unlock();
-        return ::poll(fds, count, timeoutMs);
+        const int ready = ::poll(fds, count, timeoutMs);
+        lock.lock();
+        if (watching_) {
+            std::string what = ready == 0 ? "timeout" : ready < 0 ? "error" : "";
+            for (unsigned long i = 0; i < count && ready > 0; ++i) {
+                if (fds[i].revents == 0) continue;
+                char target[64] = {};
+                const std::string link = "/proc/self/fd/" + std::to_string(fds[i].fd);
+                if (readlink(link.c_str(), target, sizeof target - 1) < 0) target[0] = '?';
+                what += std::string(what.empty() ? "" : " ") + target;
+            }
+            waits_.push_back(what + " (waited up to " + std::to_string(timeoutMs) + " ms)");
+        }
+        return ready;
     }
 
     std::mutex mutex_;
@@ -171,6 +214,9 @@ private:
     bool held_ = false;
     bool parked_ = false;
     bool failing_ = false;
+    bool watching_ = false;
+    std::vector<std::string> waits_;
+    pid_t playing_ = 0;
 };
 
 // ThreadSanitizer slows every thread start and lock many times over (a first
@@ -238,7 +284,7 @@ private:
 
 // After a stop the sound ends within one block of the null sink (its
 // monitor is dated block by block) and a little scheduling.
-constexpr double StopHeardMs = 20.0 * Slowdown;
+const double StopHeardMs = 20.0 * Slowdown + LongerCyclesMs();
 
 // The core on the real sound service with the start setting, and the monitor
 // recorded from before the first start.
@@ -710,22 +756,68 @@ TEST_F(RealSound, TheSinkKeepsMostOfTheLatency) {
 
 namespace {
 
-// Context switches of all this process's threads so far.
-long ContextSwitches() {
-    long total = 0;
+// One thread's context switches so far: voluntary ones (it waited) and the
+// others (the scheduler took the processor from it).
+struct ThreadSwitches {
+    std::string name;
+    long voluntary = 0;
+    long involuntary = 0;
+};
+
+// Each of this process's threads, by thread id.
+std::map<std::string, ThreadSwitches> SwitchesByThread() {
+    std::map<std::string, ThreadSwitches> threads;
     if (DIR* tasks = opendir("/proc/self/task")) {
         while (const dirent* task = readdir(tasks)) {
             if (task->d_name[0] == '.') continue;
             std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
+            ThreadSwitches& t = threads[task->d_name];
             std::string line;
-            while (std::getline(status, line))
-                if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
-                    line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                    total += std::stol(line.substr(line.find(':') + 1));
+            while (std::getline(status, line)) {
+                const auto value = [&line] { return std::stol(line.substr(line.find(':') + 1)); };
+                if (line.rfind("Name:", 0) == 0)
+                    t.name = line.substr(line.find_first_not_of(" \t", 5));
+                else if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                    t.voluntary = value();
+                else if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                    t.involuntary = value();
+            }
         }
         closedir(tasks);
     }
-    return total;
+    return threads;
+}
+
+// The switches each thread made from `before` to `after`: a thread that
+// came meanwhile counts all of its own, one that went none (they are gone
+// with it).
+std::map<std::string, ThreadSwitches> SwitchesBetween(
+    const std::map<std::string, ThreadSwitches>& before,
+    const std::map<std::string, ThreadSwitches>& after) {
+    std::map<std::string, ThreadSwitches> made = after;
+    for (const auto& [id, then] : before) {
+        const auto now = after.find(id);
+        ThreadSwitches& t = made[id];
+        if (now == after.end()) {
+            t.name = then.name + " (gone)";
+            continue;
+        }
+        t.voluntary -= then.voluntary;
+        t.involuntary -= then.involuntary;
+    }
+    return made;
+}
+
+// One line a thread, the test's own and the playing thread (`playing`) named.
+std::string Describe(const std::map<std::string, ThreadSwitches>& threads, pid_t playing) {
+    std::string text;
+    for (const auto& [id, t] : threads) {
+        const pid_t tid = std::stoi(id);
+        const char* role = tid == gettid() ? " (the test's)" : tid == playing ? " (playing)" : "";
+        text += "thread " + id + " " + t.name + role + ": " + std::to_string(t.voluntary) +
+                " voluntary switches, " + std::to_string(t.involuntary) + " others\n";
+    }
+    return text;
 }
 
 }  // namespace
@@ -741,12 +833,22 @@ TEST_F(RealSound, AStoppedStreamSleepsAndWakesForTheNextStart) {
     std::this_thread::sleep_for(1s);
     EXPECT_NE(SinkInputs().find("Corked: yes"), std::string::npos) << SinkInputs();
     recorder.Stop();  // its reader would wake with every block
-    const long before = ContextSwitches();
+    gate.WatchWaits();
+    const auto before = SwitchesByThread();
     std::this_thread::sleep_for(4s);
-    const long wakeUps = ContextSwitches() - before;
-    std::printf("context switches in 4 s unticked: %ld\n", wakeUps);
+    const auto made = SwitchesBetween(before, SwitchesByThread());
+    const std::vector<std::string> waits = gate.Waits();
+    // A thread that wakes switches out voluntarily when it waits again: the
+    // test's own sleep is one. The other switches are the scheduler giving
+    // the processor to another process, at any time on a loaded machine.
+    long wakeUps = 0;
+    for (const auto& [id, t] : made) wakeUps += t.voluntary;
+    std::printf("wake-ups in 4 s unticked: %ld\n", wakeUps);
     if (!UnderTsan) {
-        EXPECT_LE(wakeUps, 8) << "more than 2 wake-ups a second while stopped";
+        std::string woke;
+        for (const std::string& wait : waits) woke += "the playing thread woke: " + wait + "\n";
+        EXPECT_LE(wakeUps, 8) << "more than 2 wake-ups a second while stopped\n"
+                              << Describe(made, gate.PlayingThread()) << woke;
     }
 
     ASSERT_TRUE(RestartRecorder()) << recorder.Error();

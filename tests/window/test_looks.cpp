@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
@@ -9,9 +10,13 @@
 #include <QtTest>
 
 #include "BlocBtn.h"
+#include "Canvas.h"
 #include "CheckBox.h"
+#include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
+#include "ViewMenu.h"
+#include "WavePlot.h"
 #include "WindowFont.h"
 #include "WindowTestCase.h"
 
@@ -53,6 +58,68 @@ class TestLooks final : public WindowTestCase {
         return pixmap.toImage()
             .scaled(window->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
             .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The drawing area as the window's backing store holds it (on the X
+    // server, as the screen shows it), one image pixel per device pixel.
+    // Offscreen at a scale above 1 the platform reads back only the top
+    // left part of the backing store: a null image then.
+    QImage DrawingAreaShown() const {
+        if (!OnScreen() && window->devicePixelRatioF() != 1.0) return {};
+        QCoreApplication::processEvents();
+        QTest::qWait(OnScreen() ? 300 : 0);
+        const QRect area = window->DrawingArea();
+        const QPoint origin = window->mapToGlobal(area.topLeft());
+        const QPixmap pixmap =
+            OnScreen() ? window->screen()->grabWindow(0, origin.x(), origin.y(), area.width(),
+                                                      area.height())
+                       : window->screen()->grabWindow(window->winId(), area.x(), area.y(),
+                                                      area.width(), area.height());
+        return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The window's plot as DrawWave makes it into an image of the drawing
+    // area's size, in the window's font; with `ownClip`, through a painter
+    // that clips to the whole image.
+    QImage DrawingMadeAside(bool ownClip = false) const {
+        const qreal ratio = window->devicePixelRatioF();
+        const int bar = window->MenuBarHeight();
+        const TPlotGeometry g{window->width(), window->height() - bar, TPalvos::PanelWidth,
+                              window->frameGeometry().height() - bar};
+        TPlotOptions options = window->PlotOptions;
+        options.Frequency = Frequency;
+        QImage image(qRound((g.W - g.P) * ratio), qRound(g.H * ratio), QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(192, 192, 192));
+        QPainter painter(&image);
+        painter.setFont(window->font());
+        if (ownClip) painter.setClipRect(0, 0, g.W - g.P, g.H);
+        TCanvas canvas(painter);
+        DrawWave(canvas, Amplitudes, g, options);
+        return image;
+    }
+
+    // How many pixels differ within `within`; all of them if the sizes do.
+    static int Differing(const QImage& a, const QImage& b, const QRect& within) {
+        if (a.size() != b.size()) return within.width() * within.height();
+        int n = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y)
+            for (int x = within.left(); x <= within.right(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    }
+
+    // The drawing area as shown, once it has `expected` within `within` (a
+    // loaded X server may show a repaint late), or as shown after 5 s.
+    QImage DrawingAreaShownAs(const QImage& expected, const QRect& within) const {
+        QElapsedTimer waited;
+        waited.start();
+        QImage shown = DrawingAreaShown();
+        while (Differing(shown, expected, within) != 0 && waited.elapsed() < 5000) {
+            QTest::qWait(100);
+            shown = DrawingAreaShown();
+        }
+        return shown;
     }
 
     // The part of the shot covered by a child of the window.
@@ -307,6 +374,55 @@ private slots:
         const QString caption = "Amplitude Sin(N x F)";
         QCOMPARE(QFontMetrics(window->font()).horizontalAdvance(caption),
                  QFontMetrics(design).horizontalAdvance(caption));
+    }
+
+    // The drawing area with every view on, as the window shows it through
+    // its backing store below the menu bar (on the X server, read from the
+    // screen), has exactly the pixels of the same drawing made into an image
+    // of its own: with the painter as it is, and with a clip of the
+    // painter's own, under which the separate harmonics go through an image
+    // of their rows that the painter places.
+    void drawingAreaWithEveryViewIsTheDrawingMadeAside() {
+        OpenWith(desktop_);
+        window->Cos[2]->SetPosition(25);
+        window->Cos[8]->SetPosition(80);
+        window->Freq->SetValue(3000);
+        window->FreqChange(window->Freq);
+        window->findChild<TViewControl*>("ViewControl")->SetOptions({true, true, true});
+        if (DrawingAreaShown().isNull()) QSKIP("the backing store cannot be read back");
+        const QImage aside = DrawingMadeAside();
+        const QImage shown = DrawingAreaShownAs(aside, aside.rect());
+        QCOMPARE(shown.size(), aside.size());
+        const int differing = Differing(shown, aside, shown.rect());
+        QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ").arg(differing)));
+        QVERIFY(DrawingMadeAside(true) == aside);
+        // The harmonics are there: the light blue of F.
+        QVERIFY(Count(aside, [](QColor c) { return c == QColor(110, 160, 255); }) > 100);
+    }
+
+    // A repaint of part of the drawing area changes the pixels there only,
+    // separate harmonics included: the rest keeps the last drawing until
+    // its own repaint.
+    void partOfTheDrawingAreaRepaintedChangesThereOnly() {
+        OpenWith(desktop_);
+        window->findChild<TViewControl*>("ViewControl")->SetOptions({false, false, true});
+        const QImage before = DrawingMadeAside();
+        if (DrawingAreaShown().isNull()) QSKIP("the backing store cannot be read back");
+        QCOMPARE(DrawingAreaShownAs(before, before.rect()), before);
+        // 4F comes in, its curve across the whole width; a third is repainted.
+        Amplitudes[4] = 1.5;
+        const QImage after = DrawingMadeAside();
+        const QRect area = window->DrawingArea();
+        const QRect third(area.left() + area.width() / 3, area.top(), area.width() / 3,
+                          area.height());
+        window->repaint(third);
+        const qreal ratio = window->devicePixelRatioF();
+        const QRect inside =
+            QRectF((third.topLeft() - area.topLeft()) * ratio, third.size() * ratio).toRect();
+        const QImage shown = DrawingAreaShownAs(after, inside);
+        QVERIFY(Differing(before, after, inside) > 50);
+        QCOMPARE(Differing(shown, after, inside), 0);
+        QCOMPARE(Differing(shown, before, shown.rect()) - Differing(shown, before, inside), 0);
     }
 
     void outerRectangleAsDesigned() {

@@ -179,7 +179,8 @@ private slots:
         const QString text = help->Browser()->toPlainText();
         for (const char* words :
              {"Amplitude Sin(N x F)", "Entendre", "vide la mémoire", "Ctrl+Z la rend", "Saturation",
-              ".palvos", "Exporter le son (WAV)", "--render", "Ctrl+0", "Alt+9"})
+              ".palvos", "Exporter le son (WAV)", "--render", "--seamless", "--lang", "Ctrl+0",
+              "Alt+9", "Graduations", "Boucle sans saut", "Plein écran (F11)"})
             QVERIFY2(text.contains(QString::fromUtf8(words)), words);
         // Nothing to fetch: no link out, no picture.
         const QString html = THelpWindow::Text();

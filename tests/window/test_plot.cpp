@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
@@ -412,6 +414,69 @@ private slots:
         for (const QRgb colour : {first, eighth})
             QVERIFY(colour != 0 && colour != Black && colour != Red && colour != Silver);
         QVERIFY(first != eighth);
+    }
+
+    void labelsKeepClearOfTheAxisAndOfTheSum_data() {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<int>("ratio");
+        for (const int frequency : {440, 500, 1500, 2500, 3000})
+            for (const int ratio : {1, 2})
+                QTest::addRow("%d Hz, scale %d", frequency, ratio) << frequency << ratio;
+    }
+    void labelsKeepClearOfTheAxisAndOfTheSum() {
+        // The time labels leave two pixels of silver on either side of the
+        // vertical axis (only its ticks, red, come up to it); the captions
+        // of the separate harmonics leave a pixel at least around the sum's
+        // curve, which would otherwise run through them.
+        QFETCH(int, frequency);
+        QFETCH(int, ratio);
+        const TPlotGeometry g = DesignSize();
+        const TAmplitudes a = InitialSetting();
+        const int cx = (g.W - g.P) / 2;
+        const int cy = g.H / 2;
+        const QImage plain = Render(a, g, ratio);
+        const QImage scales = Render(a, g, ratio, {true, false, false, frequency});
+        const int textHeight = QFontMetrics(QFont()).height();
+        for (int y = (cy + 4) * ratio; y < (cy + 6 + textHeight) * ratio; ++y) {
+            for (int x = (cx - 2) * ratio; x < (cx + 3) * ratio; ++x) {
+                if (x >= cx * ratio && x < (cx + 1) * ratio) continue;  // the axis
+                const QRgb p = scales.pixel(x, y);
+                QVERIFY2(p == plain.pixel(x, y) || p == Red,
+                         qPrintable(QString("label at device pixel %1, %2").arg(x).arg(y)));
+            }
+        }
+        // The harmonics' own pixels from their terms alone, as
+        // separateHarmonicsFollowTheirOwnTerms has them; the rest that
+        // the view adds is the captions.
+        const QImage views = Render(a, g, ratio, {false, false, true, frequency});
+        const auto row = [&](int n, int xd) {
+            const double phi = 2 * (static_cast<double>(xd) / ratio - cx) * M_PI / cx;
+            const double y = cy + std::sin(n * phi) * a[n] * cy / 8;
+            return static_cast<int>(std::nearbyint(ratio * y - (ratio - 1) / 2.0));
+        };
+        const auto onCurve = [&](int xd, int y) {
+            for (const int n : {1, 3, 5, 7}) {
+                const int here = row(n, xd);
+                const int next = row(n, xd + 1);
+                if (y >= std::min(here, next) && y < std::max(here, next) + ratio) return true;
+            }
+            return false;
+        };
+        int captionPixels = 0;
+        for (int y = 1; y + 1 < views.height(); ++y) {
+            for (int x = 1; x + 1 < (g.W - g.P) * ratio; ++x) {
+                if (views.pixel(x, y) == plain.pixel(x, y) || onCurve(x, y)) continue;
+                ++captionPixels;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        QVERIFY2(
+                            plain.pixel(x + dx, y + dy) != Black,
+                            qPrintable(QString("caption at device pixel %1, %2 touches the sum")
+                                           .arg(x)
+                                           .arg(y)));
+            }
+        }
+        QVERIFY(captionPixels > 20 * ratio * ratio);
     }
 
     void linesLeaveOutTheirLastPoint() {

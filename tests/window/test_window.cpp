@@ -332,8 +332,9 @@ private slots:
         const QString tip =
             QString("Cos(4 x F) : %1")
                 .arg(QLocale(QLocale::French).toString((100 - bar->Position()) / 50.0, 'f', 2));
+        // The tip follows a drag at a bounded rate and ends on the last level.
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), tip);
+        QTRY_COMPARE(QToolTip::text(), tip);
         QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb - QPoint(0, 40));
         QCOMPARE(bar->toolTip(), tip);
     }
