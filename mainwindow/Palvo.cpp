@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <unistd.h>
 
-#include <QEvent>
 #include <QIcon>
+#include <QThreadPool>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -12,7 +12,10 @@
 
 #include "Application.h"
 #include "CommandLine.h"
+#include "FirstPaint.h"
+#include "FontconfigStart.h"
 #include "Language.h"
+#include "LateIconStyle.h"
 #include "ModuleSoundService.h"
 #include "PlainMessage.h"
 #include "QuitRequest.h"
@@ -44,30 +47,26 @@ void ShowIdentity() {
     QGuiApplication::setDesktopFileName("palvos");
 }
 
-// The window's icon, set once the window has been painted: reading its
-// pictures need not delay the first paint, and the task bar takes the icon
-// when it comes.
-class IconAfterFirstPaint final : public QObject {
-public:
-    explicit IconAfterFirstPaint(QWidget* window) : QObject(window) {
-        window->installEventFilter(this);
-    }
+// The window's icon: 32, 64 and 256 pixels square.
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const char* size : {"32", "64", "256"}) icon.addFile(QString(":/palvos-%1.png").arg(size));
+    return icon;
+}
 
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // After the paint has gone to the screen, not in the middle of it.
-            QTimer::singleShot(0, this, [this] {
-                QIcon icon;
-                for (const char* size : {"32", "64", "256"})
-                    icon.addFile(QString(":/palvos-%1.png").arg(size));
-                QApplication::setWindowIcon(icon);
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
+// What the window's first paint need not wait for: its icon, which the task
+// bar takes when it comes, and most of the thread pool. Qt splits a large
+// fill (the sliders' grooves, drawn once) across the pool: one helper thread
+// does for the first paint, rather than one started for each processor.
+void LightenFirstPaint(QWidget* window) {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int poolSize = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    AfterFirstPaint(window, [pool, poolSize] {
+        QApplication::setWindowIcon(ProgramIcon());
+        pool->setMaxThreadCount(poolSize);
+    });
+}
 
 }  // namespace
 
@@ -99,10 +98,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The font configuration is read beside the connection to the display,
+    // not after it.
+    TFontconfigStart fontconfig;
     // The window draws its own menu bar: looking for a desktop's global menu
     // would connect to the session bus for nothing.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     TApplication application(argc, argv);
+    fontconfig.Wait();
+    // The desktop's style, but the menu bar's hidden extension button reads
+    // its icon (and the image plug-ins) only when it first shows.
+    QApplication::setStyle(new TLateIconStyle(QApplication::style()));
     UseLanguage(language);
     ShowIdentity();
     // The sound output is loaded at the first play; if it cannot be, the
@@ -115,7 +121,7 @@ int main(int argc, char** argv) {
     const SoundServiceInUse inUse(sound);
     Palvos = new TPalvos;
     Palvos->setAttribute(Qt::WA_DeleteOnClose);
-    new IconAfterFirstPaint(Palvos);  // owned by the window
+    LightenFirstPaint(Palvos);
     TQuitSignals quitSignals;
     TQuitRequest quit(Palvos);
     QObject::connect(&quitSignals, &TQuitSignals::requested, &quit, &TQuitRequest::Request);

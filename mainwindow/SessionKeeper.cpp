@@ -27,10 +27,10 @@ TSessionKeeper::TSessionKeeper(TPalvos* window, TTeachingMenu* teaching)
     // before the program ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TSessionKeeper::Flush);
     window->installEventFilter(this);
-    worker_ = std::thread([this] { Work(); });
 }
 
 TSessionKeeper::~TSessionKeeper() {
+    if (!worker_.joinable()) return;  // nothing was ever written
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
@@ -67,6 +67,10 @@ void TSessionKeeper::WriteNow() {
         const std::lock_guard<std::mutex> lock(mutex_);
         pending_ = TTeachingMenu::CurrentFile();
     }
+    // Started by the first write: starting a thread costs the window's first
+    // paint a third of a millisecond, and there is nothing to write before a
+    // change or the close.
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
     wake_.notify_one();
 }
 

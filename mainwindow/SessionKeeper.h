@@ -18,9 +18,10 @@ class TTeachingMenu;
 // Keeps the session: the current setting and the ten memories are written as
 // a setting file to SessionPath() when the window closes and at most every
 // WriteEveryMs after a change. The window only copies them; the file is
-// written on a worker thread of this object's own. A write that fails shows
-// one non-modal message per run; nothing else changes. "Rouvrir la dernière
-// séance" (Reopen) brings the file back as one undoable step.
+// written on a worker thread of this object's own, started by the first
+// write. A write that fails shows one non-modal message per run; nothing else
+// changes. "Rouvrir la dernière séance" (Reopen) brings the file back as one
+// undoable step.
 // Child of the window; its functions are called on the user-interface thread.
 class TSessionKeeper final : public QObject {
     Q_OBJECT
@@ -65,5 +66,5 @@ private:
     std::optional<TSettingFile> pending_;
     bool busy_ = false;
     bool stop_ = false;
-    std::thread worker_;
+    std::thread worker_;  // from the first write on
 };

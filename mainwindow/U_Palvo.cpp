@@ -32,6 +32,7 @@
 #include "ViewMenu.h"
 #include "WaveBuffer.h"
 #include "WavePlot.h"
+#include "WindowFont.h"
 
 TPalvos* Palvos = nullptr;
 
@@ -133,11 +134,7 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Palvos");
     setPalette(SilverPalette(palette()));
     setAutoFillBackground(true);
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "Arial"});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    setFont(font);
+    setFont(WindowFont());
     // Drawn inside the window on every desktop, so that its height is known
     // and the client area below it keeps the design's pixels.
     menuBar_ = new QMenuBar(this);

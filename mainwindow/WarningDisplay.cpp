@@ -83,13 +83,17 @@ void TWarningDisplay::ShowFolding(int32_t frequency) {
     for (int n = 1; n <= HarmonicCount; ++n) {
         const QString tip =
             folds[n - 1] ? QString::fromStdString(FoldExplanation(n, frequency)) : QString();
+        const QColor colour =
+            folds[n - 1] ? WarningColour() : window_->Panel1->palette().color(QPalette::WindowText);
         for (QLabel* caption : captions_[n - 1]) {
             if (caption == nullptr) continue;
-            QPalette palette = caption->palette();
-            palette.setColor(QPalette::WindowText,
-                             folds[n - 1] ? WarningColour()
-                                          : window_->Panel1->palette().color(QPalette::WindowText));
-            caption->setPalette(palette);
+            // A caption already in its colour keeps its palette: setting one
+            // makes the label resolve its palette and repaint again.
+            if (caption->palette().color(QPalette::WindowText) != colour) {
+                QPalette palette = caption->palette();
+                palette.setColor(QPalette::WindowText, colour);
+                caption->setPalette(palette);
+            }
             caption->setToolTip(tip);
         }
     }

@@ -87,6 +87,18 @@ bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency, int16_t* s
     return clipped;
 }
 
+bool MayClip(const TAmplitudes& amplitudes) {
+    // |sin|, |cos| <= 1, so each term is at most the term of 1, 1 and the
+    // amplitudes' sizes; rounding never makes the sum of smaller values the
+    // larger, so the bound formed with the same operations in the same order
+    // bounds every sample's sum. A bound within full scale rounds within it.
+    // Not a number fails the comparison: the samples decide.
+    double bound = 0.0;
+    for (int n = 1; n <= HarmonicCount; ++n)
+        bound += Term(1.0, 1.0, std::fabs(amplitudes[n]), std::fabs(amplitudes[HarmonicCount + n]));
+    return !(bound <= FullScale);
+}
+
 void SynthesizeAndPlay() {
     // No image: not prepared (allocation failed) or already released at close.
     if (WaveBuffer == nullptr) return;

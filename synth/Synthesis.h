@@ -20,6 +20,12 @@ bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency,
 // wave, into samples[0 .. count - 1]; sample i is the same whatever `count`.
 bool ComputeSamples(const TAmplitudes& amplitudes, int32_t frequency, int16_t* samples, int count);
 
+// False when no rounded sum of these amplitudes can lie outside -32768..32767,
+// whatever the frequency and the sample: ComputeSamples then never clips.
+// True when one may (it takes the samples to tell). Works out a bound only;
+// reads and fills no table.
+bool MayClip(const TAmplitudes& amplitudes);
+
 // Whether the last SynthesizeAndPlay clipped its samples (false before any).
 bool LastSynthesisClipped();
 // The same, if the last SynthesizeAndPlay was made from exactly these

@@ -35,6 +35,8 @@ bool Saturates(const TWaveSetting& setting) {
     // The synthesis has just worked it out for what plays: no second pass.
     if (const std::optional<bool> played = LastClipping(setting.Amplitudes, setting.Frequency))
         return *played;
+    // Most settings stay well within full scale: no need to synthesize them.
+    if (!MayClip(setting.Amplitudes)) return false;
     static std::array<int16_t, SampleCount> samples;
     return ComputeSamples(setting.Amplitudes, setting.Frequency, samples);
 }

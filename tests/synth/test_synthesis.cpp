@@ -102,3 +102,59 @@ TEST(Synthesis, EverySampleIsTheRoundedHarmonicSumAtAnySettingAndFrequency) {
             ASSERT_EQ(s[i], oracle::ExpectedSample(a.values(), f, i)) << "f=" << f << " i=" << i;
     }
 }
+
+TEST(Synthesis, MayClipOnlyWhereTheAmplitudesCanPassFullScale) {
+    // Worked out by hand: the largest sum a setting can reach is
+    // Σ (|sine| + |cosine|) × 32767 / 8, reached at 0 Hz by cosines alone.
+    const auto cosines = [](double value) {
+        TAmplitudes a;
+        for (int n = 1; n <= 8; ++n) a[8 + n] = value;
+        return a;
+    };
+    TAmplitudes sines;
+    for (int n = 1; n <= 8; ++n) sines[n] = 2.0;
+    TAmplitudes firstBoth;
+    firstBoth[1] = firstBoth[9] = 2.0;
+    TAmplitudes unknown = InitialSetting();
+    unknown[4] = std::nan("");
+    const struct {
+        const char* name;
+        TAmplitudes amplitudes;
+        bool mayClip;
+    } cases[] = {
+        {"start setting: at most 14 172", InitialSetting(), false},
+        {"silence", TAmplitudes{}, false},
+        {"cosines at 1: exactly full scale", cosines(1.0), false},
+        {"cosines at -1: the sign does not count", cosines(-1.0), false},
+        {"cosines at 1.02: above it", cosines(1.02), true},
+        {"all sines at 2: twice full scale, whatever they sound", sines, true},
+        {"both terms of harmonic 1 at 2: half of it", firstBoth, false},
+        {"not a number: the samples decide", unknown, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MayClip(c.amplitudes), c.mayClip) << c.name;
+}
+
+TEST(Synthesis, NoSettingThatMayNotClipIsClipped) {
+    // Random settings of every size around the bound: sines and cosines, or
+    // cosines alone, whose peaks all come together at 0 Hz and sample 0.
+    std::mt19937 rng(54321);
+    std::uniform_real_distribution<double> anyAmp(0.0, 2.0);
+    std::uniform_real_distribution<double> anyTotal(6.0, 12.0);
+    const int32_t frequencies[] = {0, 1, 2, 441, 11025, 22050};
+    int within = 0;
+    for (int round = 0; round < 24; ++round) {
+        TAmplitudes a;
+        double total = 0;
+        for (int n = round % 2 ? 9 : 1; n <= 16; ++n) total += a[n] = anyAmp(rng);
+        // Half of them just within full scale, the others anywhere around it.
+        const double wanted = round % 4 < 2 ? 8.0 - 1e-9 : anyTotal(rng);
+        for (int n = 1; n <= 16; ++n) a[n] *= wanted / total;
+        if (MayClip(a)) continue;
+        ++within;
+        for (const int32_t f : frequencies) {
+            Samples s{};
+            EXPECT_FALSE(ComputeSamples(a, f, s)) << "round " << round << " f=" << f;
+        }
+    }
+    EXPECT_GE(within, 12);  // the settings just within, at least
+}

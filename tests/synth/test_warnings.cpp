@@ -31,6 +31,13 @@ TWaveSetting CosinesAll(double value, int32_t frequency) {
     return s;
 }
 
+TWaveSetting SinesAll(double value, int32_t frequency) {
+    TWaveSetting s;
+    for (int n = 1; n <= 8; ++n) s.Amplitudes[n] = value;
+    s.Frequency = frequency;
+    return s;
+}
+
 const TWaveSetting Start = Make({{1, 2.0}, {3, 0.6}, {5, 0.44}, {7, 0.42}}, 440);
 
 TWaveSetting StartAt(int32_t frequency) {
@@ -51,7 +58,8 @@ struct WarningCase {
 // 8 × a × 32767 / 8, exactly full scale at a = 1 and above it at 1.02;
 // all sixteen at 2.0 reach 65534 at sample 0. Sines 1, 2, 7, 8 and cosine 3
 // at 2.0 and 441 Hz (100 samples a period) reach about -36199 but only
-// +27577, so they saturate on the negative side alone. n × F above 22050 Hz
+// +27577, so they saturate on the negative side alone. At 0 Hz every sine
+// is 0, however loud. n × F above 22050 Hz
 // folds: at 3000 Hz 8F = 24000 does, 7F = 21000 does not; at 11025 Hz
 // 2F = 22050 lies on the limit and does not.
 const WarningCase Cases[] = {
@@ -61,6 +69,7 @@ const WarningCase Cases[] = {
     {"At3000EighthFolds", StartAt(3000), false, {8}, true},
     {"CosinesAtFullScale", CosinesAll(1.0, 440), false, {}, true},
     {"CosinesJustAbove", CosinesAll(1.02, 440), true, {}, true},
+    {"SinesAtZeroHertz", SinesAll(2.0, 0), false, {}, true},
     {"NegativeSideOnly",
      Make({{1, 2.0}, {2, 2.0}, {7, 2.0}, {8, 2.0}, {11, 2.0}}, 441),
      true,

@@ -17,6 +17,7 @@
 #include "U_Palvo.h"
 #include "ViewMenu.h"
 #include "WavePlot.h"
+#include "WindowFont.h"
 #include "WindowTestCase.h"
 
 // A style that paints button faces in its own dark grey, whatever the palette says.
@@ -334,6 +335,45 @@ private slots:
         QVERIFY2(Count(darkFace, light) > 5, "no light caption on the dark face");
         QVERIFY2(Count(silverFace, black) > 5, "no dark caption on the silver face");
         onDark->setStyle(nullptr);
+    }
+
+    void familiesFromTheFirstInstalled_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QStringList>("asked");
+        const QStringList design = {"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "Arial"};
+        QTest::newRow("first installed") << QStringList{"Arial", "MS Sans Serif"} << design;
+        QTest::newRow("first missing") << QStringList{"Arial", "DejaVu Sans"} << design.mid(1);
+        QTest::newRow("only the last") << QStringList{"Noto Sans", "Arial"} << QStringList{"Arial"};
+        QTest::newRow("other case, a foundry's name")
+            << QStringList{"liberation sans [Ascender]"} << design.mid(2);
+        QTest::newRow("a longer name is another family")
+            << QStringList{"DejaVu Sans Mono", "Arial"} << QStringList{"Arial"};
+        QTest::newRow("none installed") << QStringList{"Noto Sans"} << design;
+    }
+
+    void familiesFromTheFirstInstalled() {
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, asked);
+        QCOMPARE(FromFirstInstalled({"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "Arial"},
+                                    installed),
+                 asked);
+    }
+
+    void windowTextIsInTheFaceOfTheDesignsFamilies() {
+        // Whatever the window's font leaves out, Qt finds the face it would
+        // find for the whole list, at the same size.
+        QFont design;
+        design.setFamilies({"MS Sans Serif", "DejaVu Sans", "Liberation Sans", "Arial"});
+        design.setStyleHint(QFont::SansSerif);
+        design.setPointSize(8);
+        const QFontInfo expected(design);
+        const QFontInfo shown(window->findChild<QLabel*>("Label12")->font());
+        QCOMPARE(shown.family(), expected.family());
+        QCOMPARE(shown.styleName(), expected.styleName());
+        QCOMPARE(shown.pixelSize(), expected.pixelSize());
+        const QString caption = "Amplitude Sin(N x F)";
+        QCOMPARE(QFontMetrics(window->font()).horizontalAdvance(caption),
+                 QFontMetrics(design).horizontalAdvance(caption));
     }
 
     // The drawing area with every view on, as the window shows it through

@@ -6,13 +6,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
+#include <memory>
 
 #include "HelpWindow.h"
+#include "LateIconStyle.h"
 #include "MainMenu.h"
 #include "SettingFile.h"
 #include "TeachingMenu.h"
@@ -47,6 +52,22 @@ struct DialogCloser {
 };
 
 const QRgb Red = qRgb(255, 0, 0);
+
+// The icon a button shows when it is first drawn.
+class FirstDrawnIcon final : public QObject {
+public:
+    explicit FirstDrawnIcon(QToolButton* button) { button->installEventFilter(this); }
+    QImage image;
+    bool drawn = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !drawn) {
+            drawn = true;
+            image = static_cast<QToolButton*>(watched)->icon().pixmap(16).toImage();
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -207,6 +228,53 @@ private slots:
         QCOMPARE(recent->actions().size(), 8);
         recent->actions().first()->trigger();
         QCOMPARE(window->Sin[4]->Position(), 0);
+    }
+
+    // Under the program's style the menu bar's extension button is made
+    // without its icon; it must have the style's own when it is first drawn,
+    // whether the bar is too narrow from the start or made so later.
+    void extensionButtonIsDrawnWithTheStyleIcon_data() {
+        QTest::addColumn<bool>("narrowFromStart");
+        QTest::newRow("window narrowed after its first paint") << false;
+        QTest::newRow("bar too narrow when first shown") << true;
+    }
+
+    void extensionButtonIsDrawnWithTheStyleIcon() {
+        QFETCH(bool, narrowFromStart);
+        CloseWindow();
+        QApplication::setStyle(new TLateIconStyle(QStyleFactory::create("Fusion")));
+        const auto plain = qScopeGuard([] { QApplication::setStyle("Fusion"); });
+        std::unique_ptr<QWidget> narrow;
+        QMenuBar* bar = nullptr;
+        if (narrowFromStart) {
+            narrow = std::make_unique<QWidget>();
+            bar = new QMenuBar(narrow.get());
+            for (const char* title : {"Fichier", "Édition", "Préréglages", "Affichage", "Aide"})
+                bar->addMenu(title);
+            narrow->resize(120, 80);
+            bar->setGeometry(0, 0, 120, bar->sizeHint().height());
+        } else {
+            OpenWindow();
+            bar = window->MenuBar();
+        }
+        auto* button = bar->findChild<QToolButton*>("qt_menubar_ext_button");
+        QVERIFY(button != nullptr);
+        const FirstDrawnIcon icon(button);
+        if (narrowFromStart) {
+            narrow->show();
+            QVERIFY(QTest::qWaitForWindowExposed(narrow.get()));
+        } else {
+            QVERIFY(!button->isVisible());
+            window->resize(window->minimumSize());
+        }
+        QTRY_VERIFY(icon.drawn);
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+        const QImage expected =
+            fusion->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, bar)
+                .pixmap(16)
+                .toImage();
+        QVERIFY(!expected.isNull());
+        QCOMPARE(icon.image, expected);
     }
 
     void clientAreaKeepsItsSizeAndPixelsBelowTheBar() {

@@ -9,12 +9,29 @@
 #include "BlocBtn.h"
 #include "CheckBox.h"
 #include "ExpectedSound.h"
+#include "FirstPaint.h"
 #include "MemorySlots.h"
 #include "SpinEdit.h"
 #include "TrackBar.h"
 #include "U_Palvo.h"
 #include "WaveBuffer.h"
 #include "WindowTestCase.h"
+
+namespace {
+
+// The paint events a widget has received.
+class Paints final : public QObject {
+public:
+    explicit Paints(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+}  // namespace
 
 // The window as the user meets it, with a sound service that only records.
 class TestWindow final : public WindowTestCase {
@@ -23,6 +40,37 @@ class TestWindow final : public WindowTestCase {
     TTrackBar* Slider(const char* name) { return window->findChild<TTrackBar*>(name); }
 
 private slots:
+    void workLeftForTheFirstPaintRunsOnceJustAfterIt() {
+        // What the program leaves until its window is painted: the icon and
+        // the thread pool's size.
+        QWidget other;
+        other.resize(200, 100);
+        const Paints painted(&other);
+        int runs = 0;
+        int paintsBefore = -1;
+        AfterFirstPaint(&other, [&] {
+            ++runs;
+            paintsBefore = painted.count;
+        });
+        QCoreApplication::processEvents();
+        QCOMPARE(runs, 0);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(paintsBefore >= 1);
+        other.repaint();
+        other.hide();
+        other.show();
+        QTest::qWait(50);
+        QCOMPARE(runs, 1);
+        // A window gone before it is painted leaves nothing to run.
+        auto* gone = new QWidget;
+        AfterFirstPaint(gone, [&] { ++runs; });
+        delete gone;
+        QTest::qWait(50);
+        QCOMPARE(runs, 1);
+    }
+
     void startupLoadsTheSlidersAndMakesNoSound() {
         QVERIFY(sound.calls.isEmpty());
         QVERIFY(!Playing);
