@@ -36,6 +36,7 @@
 #include "PulseSoundService.h"
 #include "SoundLog.h"
 #include "Synthesis.h"
+#include "WaveBuffer.h"
 
 using namespace std::chrono_literals;
 
@@ -242,20 +243,21 @@ constexpr double OwnCallMs = UnderAsan ? 20.0 : 5.0;
 constexpr double CallBoundMs = 100.0;
 
 // The times the window's calls took, apart from those during which the
-// scheduler took the processor away from the caller (an involuntary context
-// switch of its thread).
+// machine held the caller: the scheduler took the processor away from it (an
+// involuntary context switch of its thread), or a page of it had to be read
+// from the disk (a major fault), which beside a build can take milliseconds.
 class CallTimes {
 public:
     template <typename Call>
     void Time(Call&& call) {
-        const long before = Preemptions();
+        const long before = Holds();
         const auto from = Clock::now();
         call();
         const double ms = Ms(Clock::now() - from);
-        (Preemptions() == before ? own_ : preempted_).push_back(ms);
+        (Holds() == before ? own_ : held_).push_back(ms);
     }
     double SlowestOwn() const { return Slowest(own_); }
-    double Slowest() const { return std::max(Slowest(own_), Slowest(preempted_)); }
+    double Slowest() const { return std::max(Slowest(own_), Slowest(held_)); }
     void Print(const char* what) const {
         std::vector<double> own = own_;
         std::sort(own.begin(), own.end());
@@ -264,22 +266,22 @@ public:
         };
         std::printf(
             "%s: %zu calls run through, median %.3f ms, 99%% %.3f ms, slowest %.3f ms; "
-            "%zu preempted, slowest %.3f ms\n",
-            what, own.size(), at(0.5), at(0.99), SlowestOwn(), preempted_.size(),
-            Slowest(preempted_));
+            "%zu held by the machine, slowest %.3f ms\n",
+            what, own.size(), at(0.5), at(0.99), SlowestOwn(), held_.size(),
+            Slowest(held_));
     }
 
 private:
     static double Slowest(const std::vector<double>& times) {
         return times.empty() ? 0.0 : *std::max_element(times.begin(), times.end());
     }
-    static long Preemptions() {
+    static long Holds() {
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
-        return usage.ru_nivcsw;
+        return usage.ru_nivcsw + usage.ru_majflt;
     }
     std::vector<double> own_;
-    std::vector<double> preempted_;
+    std::vector<double> held_;
 };
 
 // After a stop the sound ends within one block of the null sink (its
@@ -1177,6 +1179,11 @@ TEST_F(RealSound, AStoppedServerNeverHoldsTheCallerAndPlaysOnceItRuns) {
     LogCapture log;
     CallTimes times;
     size_t before = 0;
+    // The sine tables of this frequency filled beforehand (an earlier test
+    // played another): the first call's synthesis is then as quick as the
+    // others', and what is timed is whether a call waits.
+    std::vector<int16_t> warm(MaxSampleCount);
+    ComputeSamples(Amplitudes, Frequency, warm.data(), CurrentLoopLength(Frequency));
     {
         Stopped stopped(server);
         const auto from = Clock::now();
