@@ -157,9 +157,9 @@ private:
     pa_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
-    pa_time_event* watch_ = nullptr;                      // the hang check, every WatchMs
-    uint64_t watchDue_ = 0;                               // when it comes next (usec)
-    bool timingAsked_ = false;                            // a timing query under way
+    pa_time_event* watch_ = nullptr;  // the hang check, every WatchMs
+    uint64_t watchDue_ = 0;           // when it comes next (usec)
+    bool timingAsked_ = false;        // a timing query under way
     // The connection has failed: told to the window once the thread has let
     // go of it, so that the next start never waits for that clean-up.
     bool failing_ = false;

@@ -267,8 +267,7 @@ public:
         std::printf(
             "%s: %zu calls run through, median %.3f ms, 99%% %.3f ms, slowest %.3f ms; "
             "%zu held by the machine, slowest %.3f ms\n",
-            what, own.size(), at(0.5), at(0.99), SlowestOwn(), held_.size(),
-            Slowest(held_));
+            what, own.size(), at(0.5), at(0.99), SlowestOwn(), held_.size(), Slowest(held_));
     }
 
 private:
