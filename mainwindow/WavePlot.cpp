@@ -74,17 +74,8 @@ const PhaseTable& DevicePhases(int cx, int D, double r) {
     return table;
 }
 
-// RoundHalfEven without a call: adding and taking away 1.5 · 2^52 leaves the
-// nearest integer, ties to even as the default rounding has it, for every
-// |a| below 2^51; anything else goes through RoundHalfEven itself.
-int64_t NearestEven(double a) {
-    constexpr double shift = 6755399441055744.0;  // 1.5 · 2^52
-    if (std::abs(a) < 2251799813685248.0) return static_cast<int64_t>((a + shift) - shift);
-    return RoundHalfEven(a);
-}
-
 int Rounded(double a, int cy, bool upward) {
-    const int y = static_cast<int>(NearestEven(a));
+    const int y = static_cast<int>(RoundHalfEven(a));
     return upward ? 2 * cy - y : y;
 }
 
@@ -162,7 +153,7 @@ void CurveRuns(const std::vector<int>& rows, int thick, std::vector<QRect>& runs
 // The device row of the top of a line one logical pixel thick at logical
 // height a, at ratio r: the logical pixel's own rows at r = 1.
 int DeviceRow(double a, double r) {
-    return static_cast<int>(NearestEven(r * a - (r - 1) / 2));
+    return static_cast<int>(RoundHalfEven(r * a - (r - 1) / 2));
 }
 
 // Runs body(k) for k = 0 .. count − 1: first over a multiple of four,
@@ -210,7 +201,7 @@ int Least(const int* rows, int count) {
 template <bool upward>
 void TermRows(int* __restrict rows, const double* __restrict s, const double* __restrict c,
               int count, double sine, double cosine, int cy, double r) {
-    // Far from any row a window has, the rows go through NearestEven one by one.
+    // Far from any row a window has, the rows go through RoundHalfEven one by one.
     const double bound =
         r * (3.0 * std::abs(cy) + (std::abs(sine) + std::abs(cosine)) * std::abs(cy)) + r + 16;
     if (!(bound < 1073741824.0)) {
@@ -221,7 +212,7 @@ void TermRows(int* __restrict rows, const double* __restrict s, const double* __
         }
         return;
     }
-    constexpr double shift = 6755399441055744.0;  // as NearestEven
+    constexpr double shift = 6755399441055744.0;  // as RoundHalfEven
     const double middle = cy;
     const double twice = 2 * cy;
     const double half = (r - 1) / 2;
