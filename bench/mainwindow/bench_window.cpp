@@ -47,7 +47,7 @@ TPlotGeometry GeometryOf(const benchmark::State& state) {
 }
 
 // One drawing as the window paints it, into an image of the client size.
-void Draw(benchmark::State& state, const TPlotOptions& options) {
+void PaintDrawingArea(benchmark::State& state, const TPlotOptions& options) {
     const TAmplitudes a = StartAmplitudes();
     const TPlotGeometry g = GeometryOf(state);
     QImage image(g.W, g.H, QImage::Format_RGB32);
@@ -69,31 +69,13 @@ TPlotOptions Views(bool graduations, bool upward, bool harmonics) {
     return options;
 }
 
-void PaintDrawingArea(benchmark::State& state) {
-    Draw(state, Views(false, false, false));
-}
-BENCHMARK(PaintDrawingArea)->Apply(Sizes);
-
-void PaintDrawingAreaAllViews(benchmark::State& state) {
-    Draw(state, Views(true, true, true));
-}
-BENCHMARK(PaintDrawingAreaAllViews)->Apply(Sizes);
-
-// Each view alone, to see what each adds to the plain drawing.
-void PaintDrawingAreaGraduations(benchmark::State& state) {
-    Draw(state, Views(true, false, false));
-}
-BENCHMARK(PaintDrawingAreaGraduations)->Apply(Sizes);
-
-void PaintDrawingAreaUpward(benchmark::State& state) {
-    Draw(state, Views(false, true, false));
-}
-BENCHMARK(PaintDrawingAreaUpward)->Apply(Sizes);
-
-void PaintDrawingAreaHarmonics(benchmark::State& state) {
-    Draw(state, Views(false, false, true));
-}
-BENCHMARK(PaintDrawingAreaHarmonics)->Apply(Sizes);
+// The plain drawing, every view at once, and each view alone, to see what
+// each adds to the plain drawing.
+BENCHMARK_CAPTURE(PaintDrawingArea, Plain, Views(false, false, false))->Apply(Sizes);
+BENCHMARK_CAPTURE(PaintDrawingArea, AllViews, Views(true, true, true))->Apply(Sizes);
+BENCHMARK_CAPTURE(PaintDrawingArea, Graduations, Views(true, false, false))->Apply(Sizes);
+BENCHMARK_CAPTURE(PaintDrawingArea, Upward, Views(false, true, false))->Apply(Sizes);
+BENCHMARK_CAPTURE(PaintDrawingArea, Harmonics, Views(false, false, true))->Apply(Sizes);
 
 // The floor: the plain way of drawing the same picture with QPainter: the
 // fill, the two axes and one drawPolyline of the same vertices, computed
