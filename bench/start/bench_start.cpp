@@ -6,8 +6,11 @@
 // after its first paint counts too). Medians of all runs, and their ratios
 // to the floor's. The first paint is seen by FirstPaintProbe, preloaded into
 // both; the settings are read from an empty folder, so both start as on a
-// first run. PALVOS_START_PROGRAM names another build of the program to
-// measure in place of this tree's (an older one, to compare).
+// first run. Both find a session bus of their own, as on a desktop: without
+// one Qt forks dbus-launch at every start, and the figures would depend on
+// what the machine running them has. PALVOS_START_PROGRAM names another build
+// of the program to measure in place of this tree's (an older one, to
+// compare).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -64,50 +68,81 @@ std::string ReadLine(int fd, int timeoutMs) {
     return line;
 }
 
-// A private X server, for the whole run. It must not reset when a program
-// leaves it (Xvfb's default): one started during the reset finds no keymap.
-// It listens on the abstract socket too, which clients try first: so it
-// never takes a display number on which another server already answers
-// there (one whose /tmp, and lock files, are not ours).
-class XServer {
+// A program started for the whole run, found on the path, that writes one
+// line on the descriptor whose number it is given once it is ready: the
+// words are made from that number. Ended when the run ends.
+class Helper {
 public:
-    XServer() {
+    Helper(const std::function<std::vector<std::string>(const std::string&)>& words) {
         int fds[2];
         if (pipe(fds) != 0) throw std::runtime_error("pipe");
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> words = {"Xvfb", "-displayfd", fd,  "-noreset",   "-nolisten",
-                                          "tcp",  "-screen",    "0", "1024x768x24"};
+        std::vector<std::string> made = words(std::to_string(fds[1]));
         std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
+        for (std::string& w : made) argv.push_back(w.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+        const int failed = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
-        const std::string line = failed == 0 ? ReadLine(fds[0], 10000) : std::string();
+        if (failed != 0) pid_ = -1;
+        const std::string line = pid_ > 0 ? ReadLine(fds[0], 10000) : std::string();
         close(fds[0]);
-        if (line.empty()) throw std::runtime_error("Xvfb did not start");
-        display_ = ":" + line.substr(0, line.size() - 1);
+        if (line.empty()) {
+            Stop();
+            throw std::runtime_error(made[0] + " did not start");
+        }
+        line_ = line.substr(0, line.size() - 1);
     }
-    ~XServer() {
+    ~Helper() { Stop(); }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+    // What it wrote, without the end of line.
+    const std::string& Line() const { return line_; }
+
+private:
+    void Stop() {
+        if (pid_ <= 0) return;
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    const std::string& Display() const { return display_; }
-
-private:
     pid_t pid_ = -1;
-    std::string display_;
+    std::string line_;
+};
+
+// A private X server, for the whole run. It must not reset when a program
+// leaves it (Xvfb's default): one started during the reset finds no keymap.
+// It listens on the abstract socket too, which clients try first: so it
+// never takes a display number on which another server already answers
+// there (one whose /tmp, and lock files, are not ours). Its line is the
+// display's number.
+Helper XServer() {
+    return Helper([](const std::string& fd) {
+        return std::vector<std::string>{"Xvfb", "-displayfd", fd,  "-noreset",   "-nolisten",
+                                        "tcp",  "-screen",    "0", "1024x768x24"};
+    });
+}
+
+// A private session bus; its line is the bus's address.
+Helper SessionBus() {
+    return Helper([](const std::string& fd) {
+        return std::vector<std::string>{"dbus-daemon", "--session", "--nofork",
+                                        "--print-address=" + fd};
+    });
+}
+
+// Where a start runs: the display, the session bus and the settings folder.
+struct Place {
+    std::string display;
+    std::string bus;
+    std::string config;
 };
 
 // Starts `program` with the probe preloaded, waits for its first paint and
 // SettleMs more, then ends it. Throws when it shows nothing in time.
-Sample Run(const std::string& program, const std::string& display, const std::string& config) {
+Sample Run(const std::string& program, const Place& place) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     const int writeFd = dup(fds[1]);  // without O_CLOEXEC: the program inherits it
@@ -115,17 +150,19 @@ Sample Run(const std::string& program, const std::string& display, const std::st
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
-        for (const char* own : {"DISPLAY=", "QT_QPA_PLATFORM=", "LD_PRELOAD=", "PALVOS_PROBE_FD=",
-                                "XDG_CONFIG_HOME=", "QT_SCALE_FACTOR="})
+        for (const char* own :
+             {"DISPLAY=", "QT_QPA_PLATFORM=", "LD_PRELOAD=", "PALVOS_PROBE_FD=", "XDG_CONFIG_HOME=",
+              "QT_SCALE_FACTOR=", "DBUS_SESSION_BUS_ADDRESS="})
             if (entry.rfind(own, 0) == 0) goto skip;
         env.push_back(entry);
     skip:;
     }
-    env.push_back("DISPLAY=" + display);
+    env.push_back("DISPLAY=" + place.display);
+    env.push_back("DBUS_SESSION_BUS_ADDRESS=" + place.bus);
     env.push_back("QT_QPA_PLATFORM=xcb");
     env.push_back(std::string("LD_PRELOAD=") + PALVOS_PROBE);
     env.push_back("PALVOS_PROBE_FD=" + std::to_string(writeFd));
-    env.push_back("XDG_CONFIG_HOME=" + config);
+    env.push_back("XDG_CONFIG_HOME=" + place.config);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -200,15 +237,18 @@ void BM_StartBesideFloor(benchmark::State& state) {
     std::vector<Sample> program;
     std::vector<Sample> floor;
     try {
-        const XServer x;
-        // One start of each first, unmeasured, so that both find the files cached.
-        Run(PALVOS_FLOOR, x.Display(), folder);
-        Run(measured, x.Display(), folder);
+        const Helper x = XServer();
+        const Helper bus = SessionBus();
+        const Place place{":" + x.Line(), bus.Line(), folder};
+        // One start of each first, unmeasured, so that both find the files
+        // cached and whatever the bus starts on request already running.
+        Run(PALVOS_FLOOR, place);
+        Run(measured, place);
         bool floorFirst = true;
         for (auto _ : state) {
-            if (floorFirst) floor.push_back(Run(PALVOS_FLOOR, x.Display(), folder));
-            program.push_back(Run(measured, x.Display(), folder));
-            if (!floorFirst) floor.push_back(Run(PALVOS_FLOOR, x.Display(), folder));
+            if (floorFirst) floor.push_back(Run(PALVOS_FLOOR, place));
+            program.push_back(Run(measured, place));
+            if (!floorFirst) floor.push_back(Run(PALVOS_FLOOR, place));
             floorFirst = !floorFirst;
             state.SetIterationTime(program.back().ms / 1e3);
         }
