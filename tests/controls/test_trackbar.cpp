@@ -91,6 +91,15 @@ private:
     QString text_;
 };
 
+// Gives the bar the window's levels (2 at the top, 0 at the bottom), waits
+// for it on screen and for no tooltip to show, as before a key is pressed.
+bool ReadyForKeys(Fixture& f) {
+    f.bar.SetLevel("X", 2.0, 0.0);
+    if (!QTest::qWaitForWindowExposed(&f.bar)) return false;
+    QToolTip::hideText();
+    return QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+}
+
 }  // namespace
 
 class TestTrackBar final : public QObject {
@@ -328,10 +337,7 @@ void TestTrackBar::keyShowsTheLevelOnceAndItsReleaseNothing() {
     QFETCH(int, start);
     QFETCH(QString, tip);
     Fixture f(start);
-    f.bar.SetLevel("X", 2.0, 0.0);
-    QVERIFY(QTest::qWaitForWindowExposed(&f.bar));
-    QToolTip::hideText();
-    QTRY_VERIFY(!QToolTip::isVisible());
+    QVERIFY(ReadyForKeys(f));
     TipWatch watch;
     watch.Reset();
 
@@ -366,10 +372,7 @@ void TestTrackBar::keyShowsTheLevelOnceAndItsReleaseNothing() {
 // it shows the last level beside the thumb where it ended.
 void TestTrackBar::heldKeyMovesTheLevelAtABoundedRateAndEndsOnTheLast() {
     Fixture f(20);
-    f.bar.SetLevel("X", 2.0, 0.0);
-    QVERIFY(QTest::qWaitForWindowExposed(&f.bar));
-    QToolTip::hideText();
-    QTRY_VERIFY(!QToolTip::isVisible());
+    QVERIFY(ReadyForKeys(f));
     TipWatch watch;
     watch.Reset();
 
