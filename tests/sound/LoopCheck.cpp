@@ -194,8 +194,6 @@ bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graph
 
 size_t GraphCycleOfTheTestServer() {
     // Two cycles, for a drop that straddles two.
-    const char* server = std::getenv("PALVOS_TEST_SERVER");
-    if (server == nullptr || std::string(server) != "pipewire") return 0;
     return 2 * CycleOfTheTestGraph();
 }
 
