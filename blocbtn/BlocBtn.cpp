@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "BlocBtn.h"
+#include "blocbtn/BlocBtn.h"
 
 #include <QChar>
 #include <QResizeEvent>

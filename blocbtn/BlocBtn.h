@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "SpeedButton.h"
+#include "blocbtn/SpeedButton.h"
 
 class QResizeEvent;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SpeedButton.h"
+#include "blocbtn/SpeedButton.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SpinEdit.h"
+#include "controls/SpinEdit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

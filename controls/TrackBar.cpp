@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TrackBar.h"
+#include "controls/TrackBar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -222,13 +222,13 @@ void TTrackBar::mousePressEvent(QMouseEvent* event) {
     const int y = event->position().toPoint().y();
     const QRect thumb = ThumbRect();
     if (y >= thumb.top() && y <= thumb.bottom()) {
-        mouse_ = Mouse::Dragging;
+        mouse_ = TMouse::msDragging;
         dragOffset_ = y - thumb.top();
         setSliderDown(true);
         ShowLevel();
         return;
     }
-    mouse_ = Mouse::Paging;
+    mouse_ = TMouse::msPaging;
     pagePointerY_ = y;
     pageDirection_ = y < thumb.top() ? -1 : 1;
     MoveByUser(value() + pageDirection_ * PageSize);
@@ -245,7 +245,7 @@ void TTrackBar::PageTowardsPointer() {
 }
 
 void TTrackBar::mouseMoveEvent(QMouseEvent* event) {
-    if (mouse_ != Mouse::Dragging) {
+    if (mouse_ != TMouse::msDragging) {
         event->ignore();
         return;
     }
@@ -254,15 +254,15 @@ void TTrackBar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || mouse_ == Mouse::Idle) {
+    if (event->button() != Qt::LeftButton || mouse_ == TMouse::msIdle) {
         event->ignore();
         return;
     }
     event->accept();
-    const Mouse ended = mouse_;
-    mouse_ = Mouse::Idle;
+    const TMouse ended = mouse_;
+    mouse_ = TMouse::msIdle;
     pageTimer_.stop();
-    if (ended == Mouse::Dragging) {
+    if (ended == TMouse::msDragging) {
         setSliderDown(false);
         Notify();  // thumb position
     }

@@ -77,7 +77,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    enum class Mouse { Idle, Dragging, Paging };
+    enum class TMouse { msIdle, msDragging, msPaging };
 
     void Notify() { emit Change(this); }
     // Moves to the clamped position and notifies if the thumb moved.
@@ -95,7 +95,7 @@ private:
     QString levelCaption_;
     double levelAtMin_ = Min;
     double levelAtMax_ = Max;
-    Mouse mouse_ = Mouse::Idle;
+    TMouse mouse_ = TMouse::msIdle;
     int dragOffset_ = 0;  // pixels from the thumb's top to the pointer
     int pagePointerY_ = 0;
     int pageDirection_ = 0;  // +1 down, -1 up

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Render.h"
+#include "files/Render.h"
 
 #include <cctype>
 
-#include "MessageText.h"
-#include "Messages.h"
-#include "Presets.h"
-#include "SettingFile.h"
-#include "WaveFile.h"
+#include "files/SettingFile.h"
+#include "files/WaveFile.h"
+#include "synth/MessageText.h"
+#include "synth/Messages.h"
+#include "synth/Presets.h"
 
 namespace {
 

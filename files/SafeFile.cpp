@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SafeFile.h"
+#include "files/SafeFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "MessageText.h"
-#include "Messages.h"
-#include "SystemError.h"
+#include "files/SystemError.h"
+#include "synth/MessageText.h"
+#include "synth/Messages.h"
 
 namespace {
 
@@ -244,7 +244,7 @@ bool TSafeFile::Open() {
     if (!Check()) return false;
     RemoveStale(folder_, BaseName(real_));
     if (!CreateTemporary() || !CopyAttributes()) return false;
-    Step(TStep::Opened);
+    Step(TStep::stOpened);
     return true;
 }
 
@@ -261,7 +261,7 @@ bool TSafeFile::Write(const void* data, size_t size) {
         at += written;
         size -= static_cast<size_t>(written);
     }
-    Step(TStep::Written);
+    Step(TStep::stWritten);
     return true;
 }
 
@@ -288,12 +288,12 @@ bool TSafeFile::Commit() {
     if (failed_) return false;
     if (fd_ < 0) return Fail(EBADF);
     if (::fsync(fd_) != 0) return Fail(errno);
-    Step(TStep::Flushed);
+    Step(TStep::stFlushed);
     if (!GiveName()) return false;
-    Step(TStep::Named);
+    Step(TStep::stNamed);
     if (::rename(temporary_.c_str(), real_.c_str()) != 0) return Fail(errno);
     temporary_.clear();
-    Step(TStep::Renamed);
+    Step(TStep::stRenamed);
     // The data is on disk already; closing only lets the lock go.
     ::close(fd_);
     fd_ = -1;

@@ -38,7 +38,7 @@ public:
     const std::string& Error() const { return error_; }
 
     // The steps of a write, for tests that stop a process at each of them.
-    enum class TStep { Opened, Written, Flushed, Named, Renamed };
+    enum class TStep { stOpened, stWritten, stFlushed, stNamed, stRenamed };
     // Called after each step with the step; nullptr (the default) for none.
     static void SetStepHook(void (*hook)(TStep step));
 

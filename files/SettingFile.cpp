@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SettingFile.h"
+#include "files/SettingFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,10 +16,10 @@
 #include <set>
 #include <vector>
 
-#include "MessageText.h"
-#include "Messages.h"
-#include "SafeFile.h"
-#include "SystemError.h"
+#include "files/SafeFile.h"
+#include "files/SystemError.h"
+#include "synth/MessageText.h"
+#include "synth/Messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "WaveSetting.h"
+#include "synth/WaveSetting.h"
 
 // Setting files (".palvos"): one JSON object holding the current setting and,
 // optionally, the ten memories. Example:

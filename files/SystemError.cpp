@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SystemError.h"
+#include "files/SystemError.h"
 
 #include <cerrno>
 #include <cstring>
-#include "Messages.h"
+#include "synth/Messages.h"
 
 std::string SystemErrorText(int error) {
     switch (error) {

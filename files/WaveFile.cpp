@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WaveFile.h"
+#include "files/WaveFile.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "LittleEndian.h"
-#include "MessageText.h"
-#include "Messages.h"
-#include "SafeFile.h"
-#include "Synthesis.h"
+#include "files/SafeFile.h"
+#include "synth/LittleEndian.h"
+#include "synth/MessageText.h"
+#include "synth/Messages.h"
+#include "synth/Synthesis.h"
 
 const char* const WriteCancelled = PALVOS_TEXT("WaveFile", "exportation annulée");
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "WaveBuffer.h"
-#include "WaveSetting.h"
+#include "synth/WaveBuffer.h"
+#include "synth/WaveSetting.h"
 
 // Sound export: a standard RIFF/WAVE PCM file, 16-bit mono 44 100 Hz, holding
 // exactly what the loop plays: the 4410 samples of a setting (or the seamless

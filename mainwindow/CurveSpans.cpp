@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "CurveSpans.h"
+#include "mainwindow/CurveSpans.h"
 
 #include <QImage>
 #include <QPaintEngine>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ScreenFit.h"
+#include "mainwindow/ScreenFit.h"
 
 #include <algorithm>
 

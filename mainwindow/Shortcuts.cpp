@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Shortcuts.h"
+#include "mainwindow/Shortcuts.h"
 
 #include <QCoreApplication>
 
-#include "MemorySlots.h"
+#include "synth/MemorySlots.h"
 
 namespace {
 

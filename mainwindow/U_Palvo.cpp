@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "U_Palvo.h"
+#include "mainwindow/U_Palvo.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -7,38 +7,30 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLocale>
-#include <QLoggingCategory>
-#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 
-#include "BlocBtn.h"
-#include "Canvas.h"
-#include "CheckBox.h"
-#include "MainMenu.h"
-#include "MemorySlots.h"
-#include "ScreenFit.h"
-#include "Shortcuts.h"
-#include "SpinEdit.h"
-#include "Synthesis.h"
-#include "TeachingMenu.h"
-#include "TrackBar.h"
-#include "UndoSteps.h"
-#include "ValuesWindow.h"
-#include "ViewMenu.h"
-#include "WaveBuffer.h"
-#include "WavePlot.h"
-#include "WindowFont.h"
+#include "blocbtn/BlocBtn.h"
+#include "controls/Canvas.h"
+#include "controls/CheckBox.h"
+#include "controls/SpinEdit.h"
+#include "controls/TrackBar.h"
+#include "mainwindow/ScreenFit.h"
+#include "mainwindow/Shortcuts.h"
+#include "mainwindow/UndoSteps.h"
+#include "mainwindow/WavePlot.h"
+#include "mainwindow/WindowFont.h"
+#include "synth/MemorySlots.h"
+#include "synth/SoundService.h"
+#include "synth/Synthesis.h"
+#include "synth/WaveBuffer.h"
 
 TPalvos* Palvos = nullptr;
-
-// The window's word on the sound: silent unless QT_LOGGING_RULES switches
-// on "palvos.sound.debug". The service's own reasons go to its log hook.
-Q_LOGGING_CATEGORY(palvosSound, "palvos.sound", QtWarningMsg)
 
 QString TPalvos::NoSoundText() {
     return tr("Pas de son : aucune sortie audio disponible");
@@ -144,7 +136,9 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     // showEvent shrinks the window so that the frame keeps the outer size.
     move(DesignRect.topLeft());
     resize(DesignRect.size());
-    steps_ = new TUndoSteps(this);
+    steps_ = new TUndoSteps(this, [this](const TProgramState& state) {
+        ApplyState(TAppliedState(state.Setting, state.Memories));
+    });
 
     BuildPanel();
     BuildSliders();
@@ -181,12 +175,9 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     frameWatch_.setSingleShot(true);
     frameWatch_.setInterval(FrameSettleMs);
     FormCreate();
-    // Context menu, shortcuts and warnings; owned by the window.
-    auto* teaching = new TTeachingMenu(this);
-    auto* mainMenu = new TMainMenu(this, teaching);
-    menuBar_->insertMenu(mainMenu->HelpMenu()->menuAction(),
-                         (new TViewControl(this))->CreateMenu(this));
-    new TValuesOpener(this);  // the values window, opened on request; owned by the window
+}
+
+void TPalvos::MenusAdded() {
     menuBarHeight_ = menuBar_->sizeHint().height();
     setMinimumSize(MinimumClientSize());
     // Shown where it fits from the start: a window manager may not follow a
@@ -219,7 +210,16 @@ void TPalvos::BuildPanel() {
     Panel1->setAutoFillBackground(true);
     Panel1->setAccessibleName(tr("Réglages"));
     PlacePanel();
-    for (const LabelPlace& l : LabelPlaces) AddLabel(l.name, l.left, l.top, tr(l.caption));
+    // The first eight captions name the sine sliders' harmonics, the nine
+    // after the row's title the cosine sliders'.
+    constexpr int CosineCaptionsFrom = HarmonicCount + 1;
+    for (int i = 0; i < int(std::size(LabelPlaces)); ++i) {
+        const LabelPlace& l = LabelPlaces[i];
+        QLabel* label = AddLabel(l.name, l.left, l.top, tr(l.caption));
+        if (i < HarmonicCount) HarmonicCaptions[i][0] = label;
+        if (i >= CosineCaptionsFrom && i < CosineCaptionsFrom + HarmonicCount)
+            HarmonicCaptions[i - CosineCaptionsFrom][1] = label;
+    }
     // Right-justified against the frequency box: a font wider than the
     // design's grows the label to the left instead of clipping "Freq.".
     QLabel* freqLabel = AddLabel("Label20", 110, 7, tr("Freq."));
@@ -260,6 +260,7 @@ void TPalvos::BuildSliders() {
         (isSin ? Sin : Cos)[n] = bar;
         connect(bar, &TTrackBar::Change, this, &TPalvos::AmplitudeChange);
         steps_->WatchRun(bar);
+        bar->installEventFilter(this);  // a double click asks for the values
     }
 }
 
@@ -346,12 +347,26 @@ void TPalvos::AmplitudeChange(TTrackBar* sender) {
     if (Amplitudes[sender->Tag()] == before) return;
     RepaintWave();
     if (Playing) SynthesizeAndPlay();
+    emit SettingChanged();
 }
 
 void TPalvos::FreqChange(TSpinEdit* sender) {
     const TUndoStep step(steps_, tr("fréquence"), TUndoSteps::FrequencyKey);
     Frequency = sender->Value();
     if (Playing) SynthesizeAndPlay();
+    // A whole state being applied repaints and tells once it is over.
+    if (Restoring) return;
+    // The time scale's labels follow the frequency; the wave itself does not.
+    if (PlotOptions.Graduations) RepaintWave();
+    emit SettingChanged();
+}
+
+void TPalvos::MoveSlider(int tag, int position) {
+    TTrackBar* bar = tag <= HarmonicCount ? Sin[tag] : Cos[tag - HarmonicCount];
+    if (position != bar->Position())
+        bar->SetPosition(position);
+    else
+        AmplitudeChange(bar);
 }
 
 void TPalvos::cbEntendreClick(TCheckBox* sender) {
@@ -379,9 +394,9 @@ void TPalvos::ShowSoundState() {
     // Started but not yet answered by the output counts as silent too.
     const bool pending = SoundPending();
     const bool silent = cbEntendre->Checked() && (!Playing || pending);
-    if (silent)
-        qCDebug(palvosSound) << (pending ? "no sound yet: waiting for the sound server"
-                                         : "no sound: the output refused or lost it");
+    const TSoundService* service = CurrentSoundService();
+    const bool lost = service != nullptr && service->Lost();
+    emit SilenceShown(!silent ? slNone : lost ? slLost : pending ? slWaiting : slRefused);
     QPalette palette = entendrePalette_;
     if (silent) {
         palette.setColor(QPalette::WindowText, Qt::red);
@@ -490,15 +505,12 @@ void TPalvos::bbSauveClick() {
     const bool down = bbSauve->Buttons(i)->Down();
     const TUndoStep step(steps_,
                          down ? tr("mémoire %1 remplie").arg(i) : tr("mémoire %1 vidée").arg(i));
-    TMemorySlot& slot = MemorySlots[i];
-    slot.Used = down;
+    // Released: the values stay, but are ignored.
+    if (down)
+        MemorySlots[i] = MemoryHolding(CurrentSetting());
+    else
+        MemorySlots[i].Used = false;
     ShowMemoryTips();
-    if (!down) return;  // released: the values stay, but are ignored
-    for (int n = 1; n <= HarmonicCount; ++n) {
-        slot.SinAmp[n - 1] = Amplitudes[n];
-        slot.CosAmp[n - 1] = Amplitudes[HarmonicCount + n];
-    }
-    slot.FreqValue = Frequency;
 }
 
 void TPalvos::bbRestoreClick() {
@@ -506,26 +518,28 @@ void TPalvos::bbRestoreClick() {
     const TMemorySlot& slot = MemorySlots[i];
     if (!slot.Used) return;
     const TUndoStep step(steps_, tr("mémoire %1 rappelée").arg(i));
-    TAmplitudes amplitudes;
-    for (int n = 1; n <= HarmonicCount; ++n) {
-        amplitudes[n] = slot.SinAmp[n - 1];
-        amplitudes[HarmonicCount + n] = slot.CosAmp[n - 1];
-    }
-    ApplySetting(amplitudes, slot.FreqValue);
+    ApplyState(TAppliedState(SettingOf(slot)));
 }
 
-void TPalvos::ApplySetting(const TAmplitudes& amplitudes, int32_t frequency,
-                           bool frequencyAsTyped) {
+void TPalvos::ApplyState(const TAppliedState& state) {
+    if (state.Memories) {
+        MemorySlots = *state.Memories;
+        // Going down or up by SetDown fires no click, so the save handler
+        // does not overwrite the memories just set.
+        for (int i = 0; i < MemoryCount; ++i) bbSauve->Buttons(i)->SetDown(MemorySlots[i].Used);
+        ShowMemoryTips();
+    }
+    const int32_t frequency = state.Setting.Frequency;
     // The sliders follow the restored amplitudes without AmplitudeChange
     // turning their positions back into (rounded) amplitudes.
     Restoring = true;
-    Amplitudes = amplitudes;
+    Amplitudes = state.Setting.Amplitudes;
     for (int n = 1; n <= HarmonicCount; ++n) Sin[n]->SetPosition(AmplitudeToSlider(Amplitudes[n]));
     for (int n = 1; n <= HarmonicCount; ++n)
         Cos[n]->SetPosition(AmplitudeToSlider(Amplitudes[HarmonicCount + n]));
     // The box clamps for its text; if that changes, FreqChange reads it back.
     Frequency = frequency;
-    if (frequencyAsTyped) {
+    if (state.FrequencyAsTyped) {
         Freq->SetText(QString::number(frequency));
     } else {
         Freq->SetValue(frequency);
@@ -534,5 +548,16 @@ void TPalvos::ApplySetting(const TAmplitudes& amplitudes, int32_t frequency,
 
     RepaintWave();
     if (Playing) SynthesizeAndPlay();
-    emit SettingApplied();
+    emit SettingChanged();
+}
+
+bool TPalvos::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick ||
+        static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return QWidget::eventFilter(watched, event);
+    const int tag = static_cast<TTrackBar*>(watched)->Tag();
+    const bool cosine = tag > HarmonicCount;
+    emit ValuesRequested(cosine ? tag - HarmonicCount : tag, cosine);
+    // The second click opens the values and does not move the thumb again.
+    return true;
 }

@@ -5,9 +5,12 @@
 #include <QWidget>
 #include <array>
 
-#include "BlocBtn.h"
-#include "Setting.h"
-#include "WavePlot.h"
+#include <optional>
+
+#include "blocbtn/BlocBtn.h"
+#include "mainwindow/WavePlot.h"
+#include "synth/ProgramState.h"
+#include "synth/Setting.h"
 
 class QFrame;
 class QLabel;
@@ -19,12 +22,39 @@ class TSpinEdit;
 class TTrackBar;
 class TUndoSteps;
 
+// A whole state made current at once (a restore, a preset, an opened file, the
+// reopened session, an undo or a redo).
+struct TAppliedState {
+    TAppliedState() = default;
+    explicit TAppliedState(const TWaveSetting& setting,
+                           std::optional<TMemories> memories = std::nullopt,
+                           bool frequencyAsTyped = false)
+        : Setting(setting), Memories(std::move(memories)), FrequencyAsTyped(frequencyAsTyped) {}
+
+    TWaveSetting Setting;
+    // The memories to hold; none: they stay as they are.
+    std::optional<TMemories> Memories;
+    // The frequency box shows the very frequency, as if typed, and the
+    // frequency stays that value even outside the box's range (an opened
+    // file's); otherwise the box clamps it to its range.
+    bool FrequencyAsTyped = false;
+};
+
+// Why "Entendre" is silent while ticked, as the window last showed it.
+enum TSilence {
+    slNone,     // not ticked, or playing
+    slWaiting,  // started, the sound server has not answered yet
+    slRefused,  // the output refused the sound
+    slLost,     // the output went away while playing
+};
+
 // The main window: the menu bar on top; below it the client area, with the
 // drawing area on the left and Panel1 on the right with the sixteen amplitude
 // sliders, the listen box "Entendre", the frequency box and the two rows of
 // memory buttons. The client area keeps its design size: the window is as
-// much taller as the menu bar is high.
-// Lives on the user-interface thread; owns all its controls.
+// much taller as the menu bar is high. The menus, views and commands are built
+// beside the window (program/ProgramWindow.h), which only tells of its changes
+// by its signals. Lives on the user-interface thread; owns all its controls.
 class TPalvos final : public QWidget {
     Q_OBJECT
 
@@ -42,10 +72,15 @@ public:
     // The outer rectangle (frame included) the window is given at start, in
     // pixels: the design's 611 x 512 with the menu bar's height added.
     QRect OuterRect() const;
-    // The menu bar's height in pixels (0 without the bar); fixed once built.
+    // The menu bar's height in pixels (0 until MenusAdded); fixed then.
     int MenuBarHeight() const { return menuBarHeight_; }
-    // The bar itself: a new menu is one MenuBar()->addMenu(...) away.
+    // The bar itself: a new menu is one MenuBar()->addMenu(...) away, before
+    // MenusAdded.
     QMenuBar* MenuBar() const { return menuBar_; }
+    // Once the bar holds its menus: fixes its height, the smallest size, and
+    // the window's place and size on the screen. Called once, before the
+    // first show.
+    void MenusAdded();
     // Below the menu bar, left of the panel: where the wave is drawn.
     QRect DrawingArea() const;
     // The steps that undo and redo take back and replay.
@@ -59,6 +94,8 @@ public:
     TBlocBtn* bbSauve = nullptr;    // ten toggles: down = memory i holds a setting
     TBlocBtn* bbRestore = nullptr;  // ten momentary buttons: bring memory i back
     TSpinEdit* Freq = nullptr;
+    // The captions of harmonic n (above its sine and its cosine slider): row n - 1.
+    std::array<std::array<QLabel*, 2>, HarmonicCount> HarmonicCaptions{};
 
     // What the "Affichage" menu adds to the plot (its Frequency is taken
     // from the current setting at each paint); all off by default.
@@ -79,13 +116,15 @@ public:
     // Repaints the drawing area at once.
     void RepaintWave();
 
-    // Makes this the current setting the way a memory is restored: sliders
-    // moved without their change handler, the frequency box set, one repaint,
-    // one synthesis while playing. The box clamps the frequency to its range,
-    // unless `frequencyAsTyped`: then it shows the very value, as if typed,
-    // and the frequency stays that value (an opened file's).
-    void ApplySetting(const TAmplitudes& amplitudes, int32_t frequency,
-                      bool frequencyAsTyped = false);
+    // Makes a whole state current, the way a memory is restored: the memories
+    // (if given) with the save buttons' down states and the memory tips, then
+    // the sliders moved without their change handler, the frequency box set,
+    // one repaint, one synthesis while playing; SettingChanged last.
+    void ApplyState(const TAppliedState& state);
+    // Moves the slider with this Tag (1..16) to `position` as the user would:
+    // through its change handler even when its thumb is already there, so
+    // that the amplitude becomes the position's own.
+    void MoveSlider(int tag, int position);
     // Shows on "Entendre" whether a ticked box really plays: while ticked
     // and silent, its caption is red and its tooltip and accessible
     // description say there is no sound.
@@ -100,10 +139,15 @@ public:
     QSize MinimumClientSize() const;
 
 signals:
-    // Asks for the values window, its row of harmonic 1..8 focused (0: none).
-    void ValuesRequested(int harmonic);
-    // A setting was made current as a whole (a restore, a preset, a file).
-    void SettingApplied();
+    // The current setting changed (a slider, the frequency, a whole state),
+    // after the window's own work: drawn, heard and kept.
+    void SettingChanged();
+    // A double click on the slider of harmonic 1..8 (its cosine one when
+    // `cosine`) asks for the values window with that slider's cell focused.
+    void ValuesRequested(int harmonic, bool cosine);
+    // "Entendre" is shown silent for this reason (slNone: it is not); told
+    // at each check while it stays silent.
+    void SilenceShown(TSilence silence);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -111,6 +155,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildPanel();

@@ -5,37 +5,18 @@
 #include <QString>
 #include <QTimer>
 #include <QUndoStack>
-#include <array>
-#include <cstdint>
+#include <functional>
 
-#include "MemorySlots.h"
-#include "Setting.h"
-
-class TPalvos;
-
-// Everything undo and redo bring back: the current setting and the ten
-// memories, the save buttons' down states following the memories.
-struct TSnapshot {
-    TAmplitudes Amplitudes;
-    int32_t Frequency = 0;
-    std::array<TMemorySlot, MemoryCount> Memories{};
-
-    // The program's state as it is now.
-    static TSnapshot Now();
-};
-
-bool operator==(const TSnapshot& a, const TSnapshot& b);
-inline bool operator!=(const TSnapshot& a, const TSnapshot& b) {
-    return !(a == b);
-}
+#include "synth/ProgramState.h"
 
 // The user's steps on the setting and the memories, kept on a QUndoStack.
 // A step is recorded by a TUndoStep around the change; successive changes
 // of one control (a drag, a run of keys, typing in the frequency box) make
 // one step until the run ends: the mouse is pressed or released on a
 // control, it loses the focus, a second passes without a change, or another
-// step comes. Undo and redo set the state the way a memory is restored.
-// Child of the window; user-interface thread only.
+// step comes. Undo and redo hand the state back to the function given at
+// construction, which makes it current (the window's, as a memory is
+// restored). User-interface thread only.
 class TUndoSteps final : public QObject {
     Q_OBJECT
 
@@ -48,7 +29,9 @@ public:
     // memory flat (each step holds two whole states).
     static constexpr int StepLimit = 500;
 
-    explicit TUndoSteps(TPalvos* window);
+    using TApply = std::function<void(const TProgramState& state)>;
+
+    TUndoSteps(QObject* parent, TApply apply);
     ~TUndoSteps() override;
 
     QUndoStack* Stack() { return &stack_; }
@@ -59,8 +42,8 @@ public:
     // Ends the run under way: the next change is a step of its own.
     void EndRun() { runKey_ = 0; }
 
-    // Sets the program's state to `snapshot` as a restore does, and says so.
-    void Apply(const TSnapshot& snapshot);
+    // Makes `state` current through the function given, and says so.
+    void Apply(const TProgramState& state);
 
     // True while Apply runs: the changes it makes are no steps.
     bool Applying() const { return applying_; }
@@ -74,9 +57,10 @@ protected:
 
 private:
     friend class TUndoStep;
-    void Record(const QString& name, int key, const TSnapshot& before, const TSnapshot& after);
+    void Record(const QString& name, int key, const TProgramState& before,
+                const TProgramState& after);
 
-    TPalvos* window_;
+    TApply apply_;
     QUndoStack stack_;
     QTimer pause_;
     int runKey_ = 0;  // the key whose changes merge now; 0: none
@@ -100,5 +84,5 @@ private:
     QString name_;
     int key_;
     bool outermost_;
-    TSnapshot before_;
+    TProgramState before_;
 };

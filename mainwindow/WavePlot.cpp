@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WavePlot.h"
+#include "mainwindow/WavePlot.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "Canvas.h"
-#include "CurveSpans.h"
-#include "VectorState.h"
+#include "controls/Canvas.h"
+#include "mainwindow/CurveSpans.h"
+#include "synth/VectorState.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QVector>
 #include <cstdint>
 
-#include "Setting.h"
+#include "synth/Setting.h"
 
 class TCanvas;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MonitorRecorder.h"
+#include "recording/MonitorRecorder.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "MemorySlots.h"
+#include "synth/MemorySlots.h"
 
 std::array<TMemorySlot, MemoryCount> MemorySlots;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Setting.h"
+#include "synth/Setting.h"
 
 // One memorized setting. Kept only while the program runs.
 struct TMemorySlot {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Presets.h"
+#include "synth/Presets.h"
 
-#include "Messages.h"
+#include "synth/Messages.h"
 
 namespace {
 

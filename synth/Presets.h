@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "WaveSetting.h"
+#include "synth/WaveSetting.h"
 
 // Known waves to come back to, in the order they are offered:
 //

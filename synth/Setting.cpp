@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Setting.h"
+#include "synth/Setting.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "SoundService.h"
+#include "synth/SoundService.h"
 
 namespace {
-SoundService* chosen = nullptr;
+TSoundService* chosen = nullptr;
 }
 
-void SetSoundService(SoundService* service) {
+void SetSoundService(TSoundService* service) {
     chosen = service;
 }
 
-SoundService* CurrentSoundService() {
+TSoundService* CurrentSoundService() {
     return chosen;
 }

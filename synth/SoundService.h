@@ -7,9 +7,9 @@
 // The sound output: endless looped playback of one in-memory wave-file image.
 // All methods are called on the user-interface thread; an implementation may
 // play on a thread of its own.
-class SoundService {
+class TSoundService {
 public:
-    virtual ~SoundService() = default;
+    virtual ~TSoundService() = default;
 
     // Starts looping the `size`-byte image (RIFF/WAVE PCM, header included)
     // from the first sample of its data, again and again until Stop(). The
@@ -39,36 +39,38 @@ public:
     // Bracket a rewrite of the samples of the playing image: between the two
     // calls the audio thread does not read the image, so it never sees a
     // half-written sample. Keep the bracket short: the audio thread waits.
-    // Use RewriteBracket rather than calling these in pairs.
+    // Use TRewriteBracket rather than calling these in pairs.
     virtual void BeginRewrite() {}
     virtual void EndRewrite() {}
 };
 
 // Holds a service's rewrite bracket for its own lifetime, so that an error
 // escaping the rewrite never leaves the audio thread locked out.
-class RewriteBracket final {
+class TRewriteBracket final {
 public:
-    explicit RewriteBracket(SoundService& service) : service_(service) { service_.BeginRewrite(); }
-    ~RewriteBracket() { service_.EndRewrite(); }
-    RewriteBracket(const RewriteBracket&) = delete;
-    RewriteBracket& operator=(const RewriteBracket&) = delete;
+    explicit TRewriteBracket(TSoundService& service) : service_(service) {
+        service_.BeginRewrite();
+    }
+    ~TRewriteBracket() { service_.EndRewrite(); }
+    TRewriteBracket(const TRewriteBracket&) = delete;
+    TRewriteBracket& operator=(const TRewriteBracket&) = delete;
 
 private:
-    SoundService& service_;
+    TSoundService& service_;
 };
 
 // The service SynthesizeAndPlay and StopSound use; none until the program
 // entry (or a test) sets one, and without one nothing plays. The caller
 // keeps ownership; pass nullptr before the service is destroyed.
-void SetSoundService(SoundService* service);
-SoundService* CurrentSoundService();
+void SetSoundService(TSoundService* service);
+TSoundService* CurrentSoundService();
 
 // Makes `service` the current one for its own lifetime, and none after it, so
 // that the core never keeps a destroyed service.
-class SoundServiceInUse final {
+class TSoundServiceInUse final {
 public:
-    explicit SoundServiceInUse(SoundService& service) { SetSoundService(&service); }
-    ~SoundServiceInUse() { SetSoundService(nullptr); }
-    SoundServiceInUse(const SoundServiceInUse&) = delete;
-    SoundServiceInUse& operator=(const SoundServiceInUse&) = delete;
+    explicit TSoundServiceInUse(TSoundService& service) { SetSoundService(&service); }
+    ~TSoundServiceInUse() { SetSoundService(nullptr); }
+    TSoundServiceInUse(const TSoundServiceInUse&) = delete;
+    TSoundServiceInUse& operator=(const TSoundServiceInUse&) = delete;
 };

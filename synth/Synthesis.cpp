@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Synthesis.h"
+#include "synth/Synthesis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "LittleEndian.h"
-#include "SoundService.h"
-#include "VectorState.h"
+#include "synth/LittleEndian.h"
+#include "synth/SoundService.h"
+#include "synth/VectorState.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ void SynthesizeAndPlay() {
             DataSize = dataSize;
         }
     };
-    SoundService* service = CurrentSoundService();
+    TSoundService* service = CurrentSoundService();
     if (service == nullptr) {
         write();
         Playing = false;
@@ -131,7 +131,7 @@ void SynthesizeAndPlay() {
     }
     service->Describe(Frequency);
     {
-        RewriteBracket rewrite(*service);
+        TRewriteBracket rewrite(*service);
         write();
     }
     // A playing loop takes a new length through a new start on the open
@@ -151,16 +151,16 @@ std::optional<bool> LastClipping(const TAmplitudes& amplitudes, int32_t frequenc
 }
 
 void StopSound() {
-    if (SoundService* service = CurrentSoundService()) service->Stop();
+    if (TSoundService* service = CurrentSoundService()) service->Stop();
 }
 
 bool SoundPending() {
-    const SoundService* service = CurrentSoundService();
+    const TSoundService* service = CurrentSoundService();
     return Playing && service != nullptr && service->Pending();
 }
 
 bool KeepSoundGoing() {
-    SoundService* service = CurrentSoundService();
+    TSoundService* service = CurrentSoundService();
     if (Playing && service != nullptr && service->Lost()) {
         service->Stop();
         Playing = false;

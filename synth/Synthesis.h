@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "Setting.h"
-#include "WaveBuffer.h"
+#include "synth/Setting.h"
+#include "synth/WaveBuffer.h"
 
 // Computes the samples of one buffer for these amplitudes and this frequency,
 // without touching the wave image or the sound. Each sample is the rounded

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Warnings.h"
+#include "synth/Warnings.h"
 
-#include "Messages.h"
+#include "synth/Messages.h"
 
 #include <array>
 #include <cstdlib>
 
-#include "Synthesis.h"
+#include "synth/Synthesis.h"
 
 namespace {
 

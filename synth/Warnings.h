@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "WaveSetting.h"
+#include "synth/WaveSetting.h"
 
 // Why a setting may not sound the way it looks. Pure functions of the
 // setting; none changes the sound. User-interface thread only (Saturates

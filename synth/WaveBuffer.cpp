@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "WaveBuffer.h"
+#include "synth/WaveBuffer.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <numeric>
 
-#include "LittleEndian.h"
+#include "synth/LittleEndian.h"
 
 int32_t DataSize = 0;
 uint8_t* WaveBuffer = nullptr;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Setting.h"
+#include "synth/Setting.h"
 
 // One whole setting as a value: the sixteen amplitudes (Tags 1..16, each in
 // 0.0 .. 2.0) and the fundamental in hertz. What a memory, a preset, a

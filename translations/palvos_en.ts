@@ -74,6 +74,10 @@ In the window, a right click on the drawing opens its menu (Ctrl+O open,
 Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
 %2</translation>
     </message>
+    <message>
+        <source>parle français ou anglais</source>
+        <translation>speak French or English</translation>
+    </message>
 </context>
 <context>
     <name>ExportLegend</name>
@@ -376,6 +380,77 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
 </context>
 <context>
+    <name>TFileCommands</name>
+    <message>
+        <source>Réglages Palvos (*.palvos)</source>
+        <translation>Palvos settings (*.palvos)</translation>
+    </message>
+    <message>
+        <source>Ouvrir un réglage…</source>
+        <translation>Open Setting…</translation>
+    </message>
+    <message>
+        <source>Enregistrer le réglage…</source>
+        <translation>Save Setting…</translation>
+    </message>
+    <message>
+        <source>Exporter le son (WAV)…</source>
+        <translation>Export Sound (WAV)…</translation>
+    </message>
+    <message>
+        <source>Exporter l&apos;image…</source>
+        <translation>Export Picture…</translation>
+    </message>
+    <message>
+        <source>Copier l&apos;image</source>
+        <translation>Copy Picture</translation>
+    </message>
+    <message>
+        <source>Préréglages</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Ouvrir un réglage</source>
+        <translation>Open Setting</translation>
+    </message>
+    <message>
+        <source>Enregistrer le réglage</source>
+        <translation>Save Setting</translation>
+    </message>
+    <message>
+        <source>Exporter le son</source>
+        <translation>Export Sound</translation>
+    </message>
+    <message>
+        <source>Durée (secondes) :</source>
+        <translation>Duration (seconds):</translation>
+    </message>
+    <message>
+        <source>Son WAV (*.wav)</source>
+        <translation>WAV sound (*.wav)</translation>
+    </message>
+    <message>
+        <source>Exporter l&apos;image</source>
+        <translation>Export Picture</translation>
+    </message>
+    <message>
+        <source>Image PNG (*.png);;Image SVG (*.svg)</source>
+        <translation>PNG image (*.png);;SVG image (*.svg)</translation>
+    </message>
+    <message>
+        <source>préréglage « %1 »</source>
+        <translation>Preset &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>ouverture de « %1 »</source>
+        <translation>Open &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Une exportation du son est déjà en cours.</source>
+        <translation>A sound export is already under way.</translation>
+    </message>
+</context>
+<context>
     <name>THelpWindow</name>
     <message>
         <source>Aide de Palvos</source>
@@ -650,77 +725,6 @@ License: GNU General Public License, version 3 or later.</translation>
     <message>
         <source>Moins</source>
         <translation>Down</translation>
-    </message>
-</context>
-<context>
-    <name>TTeachingMenu</name>
-    <message>
-        <source>Réglages Palvos (*.palvos)</source>
-        <translation>Palvos settings (*.palvos)</translation>
-    </message>
-    <message>
-        <source>Ouvrir un réglage…</source>
-        <translation>Open Setting…</translation>
-    </message>
-    <message>
-        <source>Enregistrer le réglage…</source>
-        <translation>Save Setting…</translation>
-    </message>
-    <message>
-        <source>Exporter le son (WAV)…</source>
-        <translation>Export Sound (WAV)…</translation>
-    </message>
-    <message>
-        <source>Exporter l&apos;image…</source>
-        <translation>Export Picture…</translation>
-    </message>
-    <message>
-        <source>Copier l&apos;image</source>
-        <translation>Copy Picture</translation>
-    </message>
-    <message>
-        <source>Préréglages</source>
-        <translation>Presets</translation>
-    </message>
-    <message>
-        <source>Ouvrir un réglage</source>
-        <translation>Open Setting</translation>
-    </message>
-    <message>
-        <source>Enregistrer le réglage</source>
-        <translation>Save Setting</translation>
-    </message>
-    <message>
-        <source>Exporter le son</source>
-        <translation>Export Sound</translation>
-    </message>
-    <message>
-        <source>Durée (secondes) :</source>
-        <translation>Duration (seconds):</translation>
-    </message>
-    <message>
-        <source>Son WAV (*.wav)</source>
-        <translation>WAV sound (*.wav)</translation>
-    </message>
-    <message>
-        <source>Exporter l&apos;image</source>
-        <translation>Export Picture</translation>
-    </message>
-    <message>
-        <source>Image PNG (*.png);;Image SVG (*.svg)</source>
-        <translation>PNG image (*.png);;SVG image (*.svg)</translation>
-    </message>
-    <message>
-        <source>préréglage « %1 »</source>
-        <translation>Preset &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>ouverture de « %1 »</source>
-        <translation>Open &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>Une exportation du son est déjà en cours.</source>
-        <translation>A sound export is already under way.</translation>
     </message>
 </context>
 <context>

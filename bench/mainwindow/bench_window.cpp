@@ -4,6 +4,7 @@
 // of its handler (repaint at once and rewrite of the samples). Runs headless:
 // QT_QPA_PLATFORM=offscreen is set unless already given.
 #include <benchmark/benchmark.h>
+#include <memory>
 
 #include <QApplication>
 #include <QImage>
@@ -11,16 +12,17 @@
 #include <QPainter>
 #include <vector>
 
-#include "Canvas.h"
-#include "CheckBox.h"
-#include "SoundService.h"
-#include "TrackBar.h"
-#include "U_Palvo.h"
-#include "WavePlot.h"
+#include "controls/Canvas.h"
+#include "controls/CheckBox.h"
+#include "controls/TrackBar.h"
+#include "mainwindow/U_Palvo.h"
+#include "mainwindow/WavePlot.h"
+#include "program/ProgramWindow.h"
+#include "synth/SoundService.h"
 
 namespace {
 
-class NullService final : public SoundService {
+class NullService final : public TSoundService {
 public:
     bool Start(const uint8_t*, size_t) override { return true; }
     void Stop() override {}
@@ -100,7 +102,8 @@ BENCHMARK(PaintFloor)->Apply(Sizes);
 void SliderChangeWhilePlaying(benchmark::State& state) {
     NullService sound;
     SetSoundService(&sound);
-    TPalvos window;
+    const std::unique_ptr<TPalvos> built(BuildProgramWindow().Window);
+    TPalvos& window = *built;
     window.resize(603, 485);
     window.show();
     QApplication::processEvents();
@@ -126,7 +129,8 @@ BENCHMARK(SliderChangeWhilePlaying)
 void ArrowKeyWhilePlaying(benchmark::State& state) {
     NullService sound;
     SetSoundService(&sound);
-    TPalvos window;
+    const std::unique_ptr<TPalvos> built(BuildProgramWindow().Window);
+    TPalvos& window = *built;
     window.show();
     QApplication::processEvents();
     window.cbEntendre->SetChecked(true);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "StreamReading.h"
+#include "bench/sound/StreamReading.h"
 
 #include <algorithm>
 

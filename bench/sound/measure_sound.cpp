@@ -32,11 +32,11 @@
 #include <thread>
 #include <vector>
 
-#include "MonitorRecorder.h"
-#include "PulseSoundService.h"
-#include "SoundLog.h"
-#include "StreamReading.h"
-#include "Synthesis.h"
+#include "bench/sound/StreamReading.h"
+#include "recording/MonitorRecorder.h"
+#include "sound/PulseSoundService.h"
+#include "sound/SoundLog.h"
+#include "synth/Synthesis.h"
 
 namespace {
 
@@ -162,15 +162,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%.3f s: %s\n",
                      std::chrono::duration<double>(Clock::now() - began).count(), message.c_str());
     });
-    std::unique_ptr<SoundService> service;
+    std::unique_ptr<TSoundService> service;
     std::function<std::string()> granted;
     std::function<std::string()> state;
     if (output.rfind("pulse:", 0) == 0) {
-        PulseSoundService::Options options;
+        TPulseSoundService::Options options;
         options.queueMs = std::atoi(output.c_str() + 6);
         const size_t slash = output.find('/');
         if (slash != std::string::npos) options.requestMs = std::atoi(output.c_str() + slash + 1);
-        auto pulse = std::make_unique<PulseSoundService>(options);
+        auto pulse = std::make_unique<TPulseSoundService>(options);
         granted = [p = pulse.get()] {
             return "queue " + std::to_string(p->QueueFrames()) + " request " +
                    std::to_string(p->RequestFrames());
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    const SoundServiceInUse inUse(*service);
+    const TSoundServiceInUse inUse(*service);
     if (!PrepareWaveBuffer()) return 1;
     LoadSetting(100);
     Playing = false;

@@ -19,18 +19,18 @@
 #include <string>
 #include <thread>
 
-#include "PulseSoundService.h"
-#include "Setting.h"
-#include "SoundService.h"
-#include "Synthesis.h"
-#include "WaveBuffer.h"
+#include "sound/PulseSoundService.h"
+#include "synth/Setting.h"
+#include "synth/SoundService.h"
+#include "synth/Synthesis.h"
+#include "synth/WaveBuffer.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {
         std::fprintf(stderr, "usage: %s [QUEUE_MS[/REQUEST_MS]]\n", argv[0]);
         return 2;
     }
-    PulseSoundService::Options options;
+    TPulseSoundService::Options options;
     if (argc == 2) {
         options.queueMs = std::atoi(argv[1]);
         if (const char* slash = std::strchr(argv[1], '/')) options.requestMs = std::atoi(slash + 1);
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    PulseSoundService service(options);
-    const SoundServiceInUse inUse(service);
+    TPulseSoundService service(options);
+    const TSoundServiceInUse inUse(service);
     if (!PrepareWaveBuffer()) {
         std::fprintf(stderr, "no wave buffer\n");
         return 1;

@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "PulseSoundService.h"
-#include "Synthesis.h"
+#include "sound/PulseSoundService.h"
+#include "synth/Synthesis.h"
 
 namespace {
 
@@ -86,9 +86,9 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void ChangeToStream(benchmark::State& state) {
-    PulseSoundService service;
-    PulseSoundService* pulse = &service;
-    const SoundServiceInUse inUse(service);
+    TPulseSoundService service;
+    TPulseSoundService* pulse = &service;
+    const TSoundServiceInUse inUse(service);
     if (!PrepareWaveBuffer()) {
         Fail(state, "no wave buffer");
         return;
@@ -161,8 +161,8 @@ BENCHMARK(ChangeToStream)->UseManualTime()->Iterations(300)->Unit(benchmark::kMi
 // An untick while the sound plays, then the tick that follows it: the stop
 // call alone is timed.
 void StopWhilePlaying(benchmark::State& state) {
-    PulseSoundService service;
-    const SoundServiceInUse inUse(service);
+    TPulseSoundService service;
+    const TSoundServiceInUse inUse(service);
     LoadAmplitudes({0, 100, 70, 100, 78, 100, 79, 100}, {100, 100, 100, 100, 100, 100, 100, 100});
     Frequency = 440;
     Playing = false;

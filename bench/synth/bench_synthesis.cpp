@@ -4,12 +4,12 @@
 // frequency (sines and cosines recomputed). Sound goes to a silent service.
 #include <benchmark/benchmark.h>
 
-#include "SoundService.h"
-#include "Synthesis.h"
+#include "synth/SoundService.h"
+#include "synth/Synthesis.h"
 
 namespace {
 
-class NullService final : public SoundService {
+class NullService final : public TSoundService {
 public:
     bool Start(const uint8_t*, size_t) override { return true; }
     void Stop() override {}

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "BlocBtn.h"
+#include "blocbtn/BlocBtn.h"
 
 namespace {
 

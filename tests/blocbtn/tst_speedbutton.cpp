@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "SpeedButton.h"
+#include "blocbtn/SpeedButton.h"
 
 namespace {
 

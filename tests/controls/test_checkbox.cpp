@@ -3,7 +3,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
-#include "CheckBox.h"
+#include "controls/CheckBox.h"
 
 class TestCheckBox final : public QObject {
     Q_OBJECT

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ResidentMemory.h"
-#include "SpinEdit.h"
+#include "controls/SpinEdit.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
 

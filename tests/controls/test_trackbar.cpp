@@ -9,7 +9,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "TrackBar.h"
+#include "controls/TrackBar.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <vector>
 
-#include "ExpectedSound.h"
-#include "LoopCheck.h"
+#include "tests/oracle/ExpectedSound.h"
+#include "tests/sound/LoopCheck.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

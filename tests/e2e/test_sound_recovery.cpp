@@ -15,15 +15,16 @@
 #include <fstream>
 #include <memory>
 
-#include "CheckBox.h"
-#include "ExpectedSound.h"
-#include "LoopCheck.h"
-#include "MonitorRecorder.h"
-#include "ProcessState.h"
-#include "PulseSoundService.h"
-#include "Synthesis.h"
-#include "TrackBar.h"
-#include "U_Palvo.h"
+#include "controls/CheckBox.h"
+#include "controls/TrackBar.h"
+#include "mainwindow/U_Palvo.h"
+#include "program/ProgramWindow.h"
+#include "recording/MonitorRecorder.h"
+#include "sound/PulseSoundService.h"
+#include "synth/Synthesis.h"
+#include "tests/oracle/ExpectedSound.h"
+#include "tests/sound/LoopCheck.h"
+#include "tests/support/ProcessState.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -50,9 +51,10 @@ bool Heard() {
 
 // The window, shown, on a sound service of its own.
 struct ShownWindow {
-    PulseSoundService sound;
-    SoundServiceInUse inUse{sound};
-    TPalvos window;
+    TPulseSoundService sound;
+    TSoundServiceInUse inUse{sound};
+    const std::unique_ptr<TPalvos> built{BuildProgramWindow().Window};
+    TPalvos& window = *built;
     ShownWindow() { window.show(); }
     bool Exposed() { return QTest::qWaitForWindowExposed(&window); }
 };
@@ -114,12 +116,13 @@ private slots:
 
     void soundComesAndGoesWithTheServer() {
         QProcess::execute(PALVOS_SOUND_SCRIPTS "/stop-server", {serverDir});
-        auto sound = std::make_unique<PulseSoundService>();
+        auto sound = std::make_unique<TPulseSoundService>();
         SetSoundService(sound.get());
         struct Unset {
             ~Unset() { SetSoundService(nullptr); }
         } unset;
-        TPalvos window;
+        const std::unique_ptr<TPalvos> built(BuildProgramWindow().Window);
+        TPalvos& window = *built;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         TCheckBox* box = window.cbEntendre;

@@ -5,18 +5,20 @@
 #include <QLineEdit>
 #include <QtTest>
 #include <chrono>
+#include <memory>
 
-#include "BlocBtn.h"
-#include "CheckBox.h"
-#include "ExpectedSound.h"
-#include "LoopCheck.h"
-#include "MonitorRecorder.h"
-#include "ProcessState.h"
-#include "PulseSoundService.h"
-#include "SpinEdit.h"
-#include "TrackBar.h"
-#include "U_Palvo.h"
-#include "WaveBuffer.h"
+#include "blocbtn/BlocBtn.h"
+#include "controls/CheckBox.h"
+#include "controls/SpinEdit.h"
+#include "controls/TrackBar.h"
+#include "mainwindow/U_Palvo.h"
+#include "program/ProgramWindow.h"
+#include "recording/MonitorRecorder.h"
+#include "sound/PulseSoundService.h"
+#include "synth/WaveBuffer.h"
+#include "tests/oracle/ExpectedSound.h"
+#include "tests/sound/LoopCheck.h"
+#include "tests/support/ProcessState.h"
 
 using namespace std::chrono;
 using namespace std::chrono_literals;
@@ -34,7 +36,7 @@ double Ms(MonitorRecorder::Clock::duration d) {
 class TestStory final : public QObject {
     Q_OBJECT
 
-    PulseSoundService sound;
+    TPulseSoundService sound;
     MonitorRecorder recorder;
     std::vector<Loop> loops;
     std::vector<double> delays;  // ms from each change to its first sample heard
@@ -55,7 +57,7 @@ private slots:
     }
 
     void story() {
-        auto* window = new TPalvos;
+        auto* window = BuildProgramWindow().Window;
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
 

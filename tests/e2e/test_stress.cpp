@@ -4,22 +4,24 @@
 // samples of one single setting the burst visits, each at its own place in
 // the loop: no callback ever sees a half-written buffer.
 #include <QtTest>
+#include <memory>
 
 #include <atomic>
 #include <cstdint>
 
-#include "BlocBtn.h"
-#include "CheckBox.h"
-#include "ExpectedSound.h"
-#include "LoopCheck.h"
-#include "MonitorRecorder.h"
-#include "ProcessState.h"
-#include "PulseSoundService.h"
-#include "ResidentMemory.h"
-#include "SpinEdit.h"
-#include "Synthesis.h"
-#include "TrackBar.h"
-#include "U_Palvo.h"
+#include "blocbtn/BlocBtn.h"
+#include "controls/CheckBox.h"
+#include "controls/SpinEdit.h"
+#include "controls/TrackBar.h"
+#include "mainwindow/U_Palvo.h"
+#include "program/ProgramWindow.h"
+#include "recording/MonitorRecorder.h"
+#include "sound/PulseSoundService.h"
+#include "synth/Synthesis.h"
+#include "tests/oracle/ExpectedSound.h"
+#include "tests/sound/LoopCheck.h"
+#include "tests/support/ProcessState.h"
+#include "tests/support/ResidentMemory.h"
 
 using namespace std::chrono_literals;
 
@@ -31,14 +33,16 @@ private slots:
     void init() { ResetProcessState(nullptr); }
     void cleanup() { ResetProcessState(nullptr); }
     void burstWhilePlaying() {
-        PulseSoundService sound;
-        const SoundServiceInUse inUse(sound);
+        TPulseSoundService sound;
+        const TSoundServiceInUse inUse(sound);
         // The test server's null sink only keeps a steady pace while its
         // monitor is read, as a sound card would: keep a recorder on it.
         MonitorRecorder recorder;
         QVERIFY2(recorder.Start(), recorder.Error().c_str());
 
-        TPalvos window;
+        const std::unique_ptr<TPalvos> built(BuildProgramWindow().Window);
+
+        TPalvos& window = *built;
 #ifndef __SANITIZE_THREAD__
         // Under ThreadSanitizer the window stays hidden: Qt's painting hands
         // work to its own thread pool in ways the sanitizer cannot follow
@@ -74,7 +78,7 @@ private slots:
         // The tap refers to this test's locals: whatever way the test ends,
         // the sound stops and the tap is cleared before they go.
         struct Cleanup {
-            PulseSoundService& sound;
+            TPulseSoundService& sound;
             ~Cleanup() {
                 sound.Stop();
                 sound.SetDeliveryTap(nullptr);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Render.h"
-#include "TempFolder.h"
+#include "files/Render.h"
+#include "tests/files/TempFolder.h"
 
 TEST(ParseSeconds, Table) {
     struct Case {

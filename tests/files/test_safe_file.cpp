@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "SafeFile.h"
-#include "TempFolder.h"
+#include "files/SafeFile.h"
+#include "tests/files/TempFolder.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ TEST(SafeFile, TemporaryFileIsClosedOnExec) {
     where = folder.Path() + "/";
     flags.clear();
     TSafeFile::SetStepHook([](TSafeFile::TStep step) {
-        if (step != TSafeFile::TStep::Opened) return;
+        if (step != TSafeFile::TStep::stOpened) return;
         for (int fd = 3; fd < 1024; ++fd) {
             char target[PATH_MAX];
             const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -240,9 +240,9 @@ TEST(SafeFile, TemporaryFileIsClosedOnExec) {
 // A writer killed at each step of its write leaves the old file or the new
 // one whole, and nothing that the next write does not clear.
 TEST(SafeFile, KilledAtEachStepLeavesNothingBehind) {
-    const TSafeFile::TStep steps[] = {TSafeFile::TStep::Opened, TSafeFile::TStep::Written,
-                                      TSafeFile::TStep::Flushed, TSafeFile::TStep::Named,
-                                      TSafeFile::TStep::Renamed};
+    const TSafeFile::TStep steps[] = {TSafeFile::TStep::stOpened, TSafeFile::TStep::stWritten,
+                                      TSafeFile::TStep::stFlushed, TSafeFile::TStep::stNamed,
+                                      TSafeFile::TStep::stRenamed};
     const std::string oldText = "old file";
     const std::string newText(100000, 'n');
     for (const bool existed : {true, false}) {
@@ -268,7 +268,7 @@ TEST(SafeFile, KilledAtEachStepLeavesNothingBehind) {
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
 
             const std::string left = ReadWhole(target);
-            if (step == TSafeFile::TStep::Renamed) {
+            if (step == TSafeFile::TStep::stRenamed) {
                 EXPECT_EQ(left, newText);
             } else if (existed) {
                 EXPECT_EQ(left, oldText);

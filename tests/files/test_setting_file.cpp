@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "MessageText.h"
-#include "SettingFile.h"
-#include "TempFolder.h"
+#include "files/SettingFile.h"
+#include "synth/MessageText.h"
+#include "tests/files/TempFolder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ExpectedSound.h"
+#include "tests/oracle/ExpectedSound.h"
 
 #include <cmath>
 

@@ -4,11 +4,11 @@
 #include <QProcess>
 #include <QTest>
 
-#include "CommandLine.h"
-#include "Language.h"
+#include "program/CommandLine.h"
+#include "program/Language.h"
 
-Q_DECLARE_METATYPE(CommandLine::Action)
-Q_DECLARE_METATYPE(Language)
+Q_DECLARE_METATYPE(TCommandLine::TAction)
+Q_DECLARE_METATYPE(TLanguage)
 
 namespace {
 
@@ -25,6 +25,8 @@ private slots:
     void program_data();
     void fileArgumentIsTheRawBytes_data();
     void fileArgumentIsTheRawBytes();
+    void renderWordsAreTheRawBytes_data();
+    void renderWordsAreTheRawBytes();
     void program();
     void uiLanguage_data();
     void uiLanguage();
@@ -35,44 +37,44 @@ private slots:
 void TestCommandLine::parse_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("graphical");
-    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<TCommandLine::TAction>("action");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("text");  // a part the output must hold
 
-    using A = CommandLine::Action;
+    using A = TCommandLine::TAction;
     const QString usage = "Usage : Palvo";
-    QTest::newRow("nothing, with a display") << QStringList{"Palvo"} << true << A::Run << 0 << "";
-    QTest::newRow("--help") << QStringList{"Palvo", "--help"} << false << A::Print << 0 << usage;
-    QTest::newRow("-h") << QStringList{"Palvo", "-h"} << false << A::Print << 0 << usage;
+    QTest::newRow("nothing, with a display") << QStringList{"Palvo"} << true << A::caRun << 0 << "";
+    QTest::newRow("--help") << QStringList{"Palvo", "--help"} << false << A::caPrint << 0 << usage;
+    QTest::newRow("-h") << QStringList{"Palvo", "-h"} << false << A::caPrint << 0 << usage;
     QTest::newRow("help from a full path")
-        << QStringList{"/usr/bin/Palvo", "-h"} << true << A::Print << 0 << "Usage : Palvo [";
-    QTest::newRow("--version") << QStringList{"Palvo", "--version"} << false << A::Print << 0
+        << QStringList{"/usr/bin/Palvo", "-h"} << true << A::caPrint << 0 << "Usage : Palvo [";
+    QTest::newRow("--version") << QStringList{"Palvo", "--version"} << false << A::caPrint << 0
                                << "Palvos " PALVOS_VERSION "\n";
     QTest::newRow("help wins over an error-free version")
-        << QStringList{"Palvo", "--version", "--help"} << true << A::Print << 0 << usage;
+        << QStringList{"Palvo", "--version", "--help"} << true << A::caPrint << 0 << usage;
     QTest::newRow("unknown long option")
-        << QStringList{"Palvo", "--frobnicate"} << true << A::Fail << 2 << "'frobnicate'";
+        << QStringList{"Palvo", "--frobnicate"} << true << A::caFail << 2 << "'frobnicate'";
     QTest::newRow("unknown short option")
-        << QStringList{"Palvo", "-x"} << false << A::Fail << 2 << "'x'";
+        << QStringList{"Palvo", "-x"} << false << A::caFail << 2 << "'x'";
     QTest::newRow("unknown option beside --help")
-        << QStringList{"Palvo", "--help", "--nope"} << true << A::Fail << 2 << "'nope'";
+        << QStringList{"Palvo", "--help", "--nope"} << true << A::caFail << 2 << "'nope'";
     QTest::newRow("error names the help")
-        << QStringList{"Palvo", "--nope"} << true << A::Fail << 2 << "Essayez « Palvo --help »";
+        << QStringList{"Palvo", "--nope"} << true << A::caFail << 2 << "Essayez « Palvo --help »";
     QTest::newRow("a setting file")
-        << QStringList{"Palvo", "a.palvos"} << true << A::Run << 0 << "";
+        << QStringList{"Palvo", "a.palvos"} << true << A::caRun << 0 << "";
     QTest::newRow("a second file")
-        << QStringList{"Palvo", "a.palvos", "b.palvos"} << true << A::Fail << 2 << "« b.palvos »";
+        << QStringList{"Palvo", "a.palvos", "b.palvos"} << true << A::caFail << 2 << "« b.palvos »";
     QTest::newRow("a file needs a display too")
-        << QStringList{"Palvo", "a.palvos"} << false << A::Fail << 1 << "session graphique";
+        << QStringList{"Palvo", "a.palvos"} << false << A::caFail << 1 << "session graphique";
     QTest::newRow("render needs no display")
-        << QStringList{"Palvo", "--render", "out.wav"} << false << A::Render << 0 << "";
+        << QStringList{"Palvo", "--render", "out.wav"} << false << A::caRender << 0 << "";
     QTest::newRow("render after another option")
-        << QStringList{"Palvo", "a.palvos", "--render", "out.wav"} << true << A::Fail << 2
+        << QStringList{"Palvo", "a.palvos", "--render", "out.wav"} << true << A::caFail << 2
         << "'render'";
     QTest::newRow("no graphical session")
-        << QStringList{"Palvo"} << false << A::Fail << 1 << "il faut une session graphique";
-    QTest::newRow("a second file with controls")
-        << QStringList{"Palvo", "a", "b\n\x1b[31m"} << true << A::Fail << 2 << "« b\\n\\x1b[31m »";
+        << QStringList{"Palvo"} << false << A::caFail << 1 << "il faut une session graphique";
+    QTest::newRow("a second file with controls") << QStringList{"Palvo", "a", "b\n\x1b[31m"} << true
+                                                 << A::caFail << 2 << "« b\\n\\x1b[31m »";
 }
 
 void TestCommandLine::fileArgumentIsTheRawBytes_data() {
@@ -85,6 +87,36 @@ void TestCommandLine::fileArgumentIsTheRawBytes_data() {
                               << QByteArray("-odd.palvos");
     QTest::newRow("a lone dash") << QByteArrayList{"Palvo", "-"} << QByteArray("-");
     QTest::newRow("none") << QByteArrayList{"Palvo"} << QByteArray();
+    QTest::newRow("after --lang and its value")
+        << QByteArrayList{"Palvo", "--lang", "en", "a.palvos"} << QByteArray("a.palvos");
+    QTest::newRow("before --lang=")
+        << QByteArrayList{"Palvo", "a.palvos", "--lang=fr"} << QByteArray("a.palvos");
+}
+
+void TestCommandLine::renderWordsAreTheRawBytes_data() {
+    QTest::addColumn<QByteArrayList>("argv");
+    QTest::addColumn<QByteArrayList>("render");
+    QTest::newRow("plain") << QByteArrayList{"Palvo", "--render", "o.wav", "a.palvos"}
+                           << QByteArrayList{"o.wav", "a.palvos"};
+    QTest::newRow("--lang before, between and after")
+        << QByteArrayList{"Palvo",     "--lang",    "en", "--render", "\xe9.wav",
+                          "--lang=fr", "--seconds", "2",  "--lang",   "en"}
+        << QByteArrayList{"\xe9.wav", "--seconds", "2"};
+    QTest::newRow("nothing after") << QByteArrayList{"Palvo", "--render"} << QByteArrayList{};
+}
+
+void TestCommandLine::renderWordsAreTheRawBytes() {
+    QFETCH(QByteArrayList, argv);
+    QFETCH(QByteArrayList, render);
+    std::vector<std::string> words;
+    for (const QByteArray& word : argv) words.push_back(word.toStdString());
+    QByteArrayList got;
+    for (const std::string& word : RenderWords(words)) got << QByteArray::fromStdString(word);
+    QCOMPARE(got, render);
+    // The line is one the parser gives to the render.
+    QStringList arguments;
+    for (const QByteArray& word : argv) arguments << QString::fromLocal8Bit(word);
+    QCOMPARE(ParseCommandLine(arguments, false).action, TCommandLine::caRender);
 }
 
 void TestCommandLine::fileArgumentIsTheRawBytes() {
@@ -97,99 +129,90 @@ void TestCommandLine::fileArgumentIsTheRawBytes() {
     // The parser agrees that the line runs with that file (or none).
     QStringList arguments;
     for (const QByteArray& word : argv) arguments << QString::fromLocal8Bit(word);
-    const CommandLine line = ParseCommandLine(arguments, true);
-    QCOMPARE(line.action, CommandLine::Action::Run);
+    const TCommandLine line = ParseCommandLine(arguments, true);
+    QCOMPARE(line.action, TCommandLine::caRun);
     QCOMPARE(line.file.isEmpty(), file.isEmpty());
 }
 
 void TestCommandLine::parse() {
     QFETCH(QStringList, arguments);
     QFETCH(bool, graphical);
-    QFETCH(CommandLine::Action, action);
+    QFETCH(TCommandLine::TAction, action);
     QFETCH(int, status);
     QFETCH(QString, text);
 
-    const CommandLine line = ParseCommandLine(arguments, graphical);
+    const TCommandLine line = ParseCommandLine(arguments, graphical);
     QCOMPARE(line.action, action);
     QCOMPARE(line.exitStatus, status);
     QVERIFY2(line.output.contains(text), qPrintable(line.output));
-    if (action == CommandLine::Action::Run || action == CommandLine::Action::Render) {
+    if (action == TCommandLine::caRun || action == TCommandLine::caRender) {
         QVERIFY(line.output.isEmpty());
-        // The file to open, or the render's own arguments, pass on as given.
-        const QStringList rest = arguments.mid(action == CommandLine::Action::Render ? 2 : 1);
-        if (action == CommandLine::Action::Render) QCOMPARE(line.renderArguments, rest);
-        if (action == CommandLine::Action::Run) QCOMPARE(line.file, rest.value(0));
+        // The file to open passes on as given.
+        if (action == TCommandLine::caRun) QCOMPARE(line.file, arguments.mid(1).value(0));
     } else {
         QVERIFY(line.output.endsWith('\n'));
         // One clear message, not a screenful, when something is wrong.
-        if (action == CommandLine::Action::Fail) QVERIFY(line.output.count('\n') <= 2);
+        if (action == TCommandLine::caFail) QVERIFY(line.output.count('\n') <= 2);
     }
 }
 
 void TestCommandLine::uiLanguage_data() {
     QTest::addColumn<QStringList>("uiLanguages");  // as QLocale::uiLanguages() lists them
-    QTest::addColumn<Language>("language");
+    QTest::addColumn<TLanguage>("language");
 
-    using L = Language;
-    QTest::newRow("French") << QStringList{"fr-FR", "fr"} << L::French;
-    QTest::newRow("Canadian French") << QStringList{"fr-CA"} << L::French;
-    QTest::newRow("American English") << QStringList{"en-US", "en"} << L::English;
-    QTest::newRow("British English, underscore") << QStringList{"en_GB"} << L::English;
-    QTest::newRow("upper case") << QStringList{"EN"} << L::English;
-    QTest::newRow("C") << QStringList{"C"} << L::French;
-    QTest::newRow("POSIX") << QStringList{"POSIX"} << L::French;
-    QTest::newRow("none") << QStringList{} << L::French;
-    QTest::newRow("German, not shipped") << QStringList{"de-DE", "de"} << L::French;
-    QTest::newRow("German first, then English") << QStringList{"de", "en-US"} << L::French;
-    QTest::newRow("English first, then French") << QStringList{"en", "fr-FR"} << L::English;
-    QTest::newRow("a name that only starts like English") << QStringList{"eng"} << L::French;
+    using L = TLanguage;
+    QTest::newRow("French") << QStringList{"fr-FR", "fr"} << L::lgFrench;
+    QTest::newRow("Canadian French") << QStringList{"fr-CA"} << L::lgFrench;
+    QTest::newRow("American English") << QStringList{"en-US", "en"} << L::lgEnglish;
+    QTest::newRow("British English, underscore") << QStringList{"en_GB"} << L::lgEnglish;
+    QTest::newRow("upper case") << QStringList{"EN"} << L::lgEnglish;
+    QTest::newRow("C") << QStringList{"C"} << L::lgFrench;
+    QTest::newRow("POSIX") << QStringList{"POSIX"} << L::lgFrench;
+    QTest::newRow("none") << QStringList{} << L::lgFrench;
+    QTest::newRow("German, not shipped") << QStringList{"de-DE", "de"} << L::lgFrench;
+    QTest::newRow("German first, then English") << QStringList{"de", "en-US"} << L::lgFrench;
+    QTest::newRow("English first, then French") << QStringList{"en", "fr-FR"} << L::lgEnglish;
+    QTest::newRow("a name that only starts like English") << QStringList{"eng"} << L::lgFrench;
 }
 
 void TestCommandLine::uiLanguage() {
     QFETCH(QStringList, uiLanguages);
-    QFETCH(Language, language);
+    QFETCH(TLanguage, language);
     QCOMPARE(LanguageFor(uiLanguages), language);
 }
 
 void TestCommandLine::languageOption_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("language");  // -1 none, else the Language's value
-    QTest::addColumn<QStringList>("rest");
+    QTest::addColumn<int>("language");   // -1 none, else the TLanguage's value
     QTest::addColumn<QString>("error");  // a part of the error, or "" for none
 
-    const int fr = int(Language::French);
-    const int en = int(Language::English);
-    QTest::newRow("none") << QStringList{"Palvo", "a.palvos"} << -1
-                          << QStringList{"Palvo", "a.palvos"} << "";
-    QTest::newRow("--lang en") << QStringList{"Palvo", "--lang", "en", "--help"} << en
-                               << QStringList{"Palvo", "--help"} << "";
-    QTest::newRow("--lang=fr after the file") << QStringList{"Palvo", "a.palvos", "--lang=fr"} << fr
-                                              << QStringList{"Palvo", "a.palvos"} << "";
-    QTest::newRow("before --render") << QStringList{"Palvo", "--lang", "en", "--render", "o.wav"}
-                                     << en << QStringList{"Palvo", "--render", "o.wav"} << "";
+    const int fr = int(lgFrench);
+    const int en = int(lgEnglish);
+    QTest::newRow("none") << QStringList{"Palvo", "a.palvos"} << -1 << "";
+    QTest::newRow("--lang en") << QStringList{"Palvo", "--lang", "en", "--help"} << en << "";
+    QTest::newRow("--lang=fr after the file")
+        << QStringList{"Palvo", "a.palvos", "--lang=fr"} << fr << "";
+    QTest::newRow("before --render")
+        << QStringList{"Palvo", "--lang", "en", "--render", "o.wav"} << en << "";
+    QTest::newRow("among the render's own words")
+        << QStringList{"Palvo", "--render", "o.wav", "--seconds", "2", "--lang", "en"} << en << "";
     QTest::newRow("the last one wins")
-        << QStringList{"Palvo", "--lang", "fr", "--lang", "en"} << en << QStringList{"Palvo"} << "";
-    QTest::newRow("not shipped") << QStringList{"Palvo", "--lang", "de"} << -1
-                                 << QStringList{"Palvo"} << "« de »";
+        << QStringList{"Palvo", "--lang", "fr", "--lang", "en"} << en << "";
+    QTest::newRow("not shipped") << QStringList{"Palvo", "--lang", "de"} << -1 << "« de »";
     QTest::newRow("a bad one is not hidden by a good one")
-        << QStringList{"Palvo", "--lang", "xx", "--lang", "en"} << -1 << QStringList{"Palvo"}
-        << "« xx »";
-    QTest::newRow("no value") << QStringList{"Palvo", "--lang"} << -1 << QStringList{"Palvo"}
-                              << "--lang attend fr ou en";
-    QTest::newRow("the program's name is never an option")
-        << QStringList{"--lang=en"} << -1 << QStringList{"--lang=en"} << "";
+        << QStringList{"Palvo", "--lang", "xx", "--lang", "en"} << -1 << "« xx »";
+    QTest::newRow("no value") << QStringList{"Palvo", "--lang"} << -1 << "--lang attend fr ou en";
+    QTest::newRow("the program's name is never an option") << QStringList{"--lang=en"} << -1 << "";
 }
 
 void TestCommandLine::languageOption() {
     QFETCH(QStringList, arguments);
     QFETCH(int, language);
-    QFETCH(QStringList, rest);
     QFETCH(QString, error);
 
     QString said = "untouched";
-    const std::optional<Language> taken = TakeLanguageOption(arguments, said);
+    const std::optional<TLanguage> taken = LanguageOption(arguments, said);
     QCOMPARE(taken ? int(*taken) : -1, language);
-    QCOMPARE(arguments, rest);
     if (error.isEmpty()) {
         QVERIFY(said.isEmpty());
     } else {
@@ -240,6 +263,9 @@ void TestCommandLine::program_data() {
         "Invalid duration '0,01': 0.1 to 600 seconds");
     row("render error in French by --lang", english, {"--lang=fr", "--render", "x.wav", "--nope"},
         2, "", "Option inconnue « --nope ». Usage : Palvo --render");
+    row("render error in English by --lang among its words", {},
+        {"--render", "x.wav", "--lang", "en", "--seconds", "0,01"}, 1, "",
+        "Invalid duration '0,01': 0.1 to 600 seconds");
 }
 
 // The real program, in an environment without any display or Qt platform:

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "QuitSignals.h"
+#include "program/QuitSignals.h"
 
 namespace {
 

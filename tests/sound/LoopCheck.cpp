@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "LoopCheck.h"
+#include "tests/sound/LoopCheck.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "LoopCheck.h"
+#include "tests/sound/LoopCheck.h"
 
 namespace {
 

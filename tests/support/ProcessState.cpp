@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProcessState.h"
+#include "tests/support/ProcessState.h"
 
-#include "MemorySlots.h"
-#include "Setting.h"
-#include "SoundService.h"
-#include "WaveBuffer.h"
+#include "synth/MemorySlots.h"
+#include "synth/Setting.h"
+#include "synth/SoundService.h"
+#include "synth/WaveBuffer.h"
 
-void ResetProcessState(SoundService* service) {
+void ResetProcessState(TSoundService* service) {
     Amplitudes = TAmplitudes{};
     Frequency = 440;
     Playing = false;

@@ -3,8 +3,8 @@
 // the program's translation used when it installs one.
 #include <gtest/gtest.h>
 
-#include "Messages.h"
-#include "Warnings.h"
+#include "synth/Messages.h"
+#include "synth/Warnings.h"
 
 namespace {
 

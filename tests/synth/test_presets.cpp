@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Presets.h"
+#include "synth/Presets.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "CleanStateTest.h"
-#include "SoundService.h"
-#include "Synthesis.h"
+#include "synth/SoundService.h"
+#include "synth/Synthesis.h"
+#include "tests/support/CleanStateTest.h"
 
 namespace {
 
 // Notes every call made of it; starts and loss are set by the test.
-class ScriptedService final : public SoundService {
+class ScriptedService final : public TSoundService {
 public:
     std::vector<std::string> calls;
     bool accept = true;

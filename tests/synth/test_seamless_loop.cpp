@@ -8,12 +8,12 @@
 #include <cstring>
 #include <vector>
 
-#include "CleanStateTest.h"
-#include "ExpectedSound.h"
-#include "Setting.h"
-#include "SoundService.h"
-#include "Synthesis.h"
-#include "WaveBuffer.h"
+#include "synth/Setting.h"
+#include "synth/SoundService.h"
+#include "synth/Synthesis.h"
+#include "synth/WaveBuffer.h"
+#include "tests/oracle/ExpectedSound.h"
+#include "tests/support/CleanStateTest.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int16_t SampleAt(const uint8_t* image, int i) {
 }
 
 // Keeps what each start was given: the image's size and its data size field.
-class StartRecorder final : public SoundService {
+class StartRecorder final : public TSoundService {
 public:
     struct Start {
         size_t size;

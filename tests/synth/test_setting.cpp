@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "CleanStateTest.h"
-#include "Setting.h"
+#include "synth/Setting.h"
+#include "tests/support/CleanStateTest.h"
 
 TEST(SliderMapping, EndsAndMiddle) {
     EXPECT_EQ(SliderToAmplitude(0), 2.0);  // top is 2.0, not 1.0

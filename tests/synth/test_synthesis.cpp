@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "ExpectedSound.h"
-#include "Synthesis.h"
+#include "synth/Synthesis.h"
+#include "tests/oracle/ExpectedSound.h"
 
 namespace {
 

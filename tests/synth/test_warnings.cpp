@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Synthesis.h"
-#include "Warnings.h"
+#include "synth/Synthesis.h"
+#include "synth/Warnings.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CleanStateTest.h"
-#include "Setting.h"
-#include "SoundService.h"
-#include "Synthesis.h"
-#include "WaveBuffer.h"
+#include "synth/Setting.h"
+#include "synth/SoundService.h"
+#include "synth/Synthesis.h"
+#include "synth/WaveBuffer.h"
+#include "tests/support/CleanStateTest.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string Tag(const uint8_t* p) {
     return std::string(reinterpret_cast<const char*>(p), 4);
 }
 
-class SilentService final : public SoundService {
+class SilentService final : public TSoundService {
 public:
     bool Start(const uint8_t*, size_t) override { return true; }
     void Stop() override {}

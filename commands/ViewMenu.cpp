@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commands/ViewMenu.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+
+#include "mainwindow/U_Palvo.h"
+#include "synth/Synthesis.h"
+#include "synth/WaveBuffer.h"
+#include "views/Options.h"
+#include "views/SpectrumView.h"
+
+namespace {
+
+struct Key {
+    const char* name;
+    bool TViewOptions::*option;
+};
+constexpr Key Keys[] = {
+    {"affichage/graduations", &TViewOptions::Graduations},
+    {"affichage/courbe-vers-le-haut", &TViewOptions::Upward},
+    {"affichage/harmoniques-separees", &TViewOptions::Harmonics},
+    {"affichage/spectre", &TViewOptions::Spectrum},
+    {"affichage/boucle-sans-saut", &TViewOptions::Seamless},
+};
+
+}  // namespace
+
+TViewOptions LoadViewOptions() {
+    const TOptions store;
+    TViewOptions options;
+    for (const Key& k : Keys) options.*k.option = store.value(k.name, false).toBool();
+    return options;
+}
+
+void SaveViewOptions(const TViewOptions& options) {
+    TOptions store;
+    for (const Key& k : Keys) store.setValue(k.name, options.*k.option);
+}
+
+void ClearViewOptions() {
+    TOptions store;
+    store.remove("affichage");
+}
+
+TViewControl::TViewControl(TPalvos* window)
+    : QObject(window), window_(window), options_(LoadViewOptions()) {
+    setObjectName("ViewControl");
+    AddOption(tr("Graduations"), &TViewOptions::Graduations);
+    AddOption(tr("Courbe vers le haut"), &TViewOptions::Upward);
+    AddOption(tr("Harmoniques séparées"), &TViewOptions::Harmonics);
+    AddOption(tr("Spectre"), &TViewOptions::Spectrum);
+    AddOption(tr("Boucle sans saut"), &TViewOptions::Seamless);
+    Action(&TViewOptions::Seamless)
+        ->setToolTip(tr("La boucle tient un nombre entier de périodes : pas de saut à la "
+                        "jointure, quelle que soit la fréquence"));
+    fullScreen_ = new QAction(tr("Plein écran"), this);
+    fullScreen_->setCheckable(true);
+    fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreen_->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(fullScreen_);
+    connect(fullScreen_, &QAction::toggled, this, [this](bool on) {
+        if (on) {
+            window_->showFullScreen();
+        } else {
+            window_->showNormal();
+        }
+    });
+    window->installEventFilter(this);
+    Apply();
+}
+
+void TViewControl::AddOption(const QString& caption, bool TViewOptions::*option) {
+    auto* action = new QAction(caption, this);
+    action->setCheckable(true);
+    action->setChecked(options_.*option);
+    connect(action, &QAction::toggled, this, [this, option](bool on) {
+        if (options_.*option == on) return;
+        TViewOptions options = options_;
+        options.*option = on;
+        SetOptions(options);
+    });
+    actions_.emplace_back(option, action);
+}
+
+QAction* TViewControl::Action(bool TViewOptions::*option) const {
+    for (const auto& [o, action] : actions_)
+        if (o == option) return action;
+    return nullptr;
+}
+
+QMenu* TViewControl::CreateMenu(QWidget* parent) {
+    auto* menu = new QMenu(tr("Affic&hage"), parent);
+    for (const auto& entry : actions_) menu->addAction(entry.second);
+    menu->addSeparator();
+    menu->addAction(fullScreen_);
+    return menu;
+}
+
+bool TViewControl::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Show && spectrum_ != nullptr &&
+        options_.Spectrum)
+        spectrum_->show();
+    if (watched == window_ && event->type() == QEvent::WindowStateChange) {
+        const QSignalBlocker quiet(fullScreen_);
+        fullScreen_->setChecked(window_->isFullScreen());
+    }
+    // The spectrum's own close button switches the view off.
+    if (watched == spectrum_ && event->type() == QEvent::Close && options_.Spectrum) {
+        TViewOptions options = options_;
+        options.Spectrum = false;
+        SetOptions(options);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TViewControl::SetOptions(const TViewOptions& options) {
+    options_ = options;
+    for (const auto& [option, action] : actions_) {
+        const QSignalBlocker quiet(action);
+        action->setChecked(options_.*option);
+    }
+    SaveViewOptions(options_);
+    Apply();
+}
+
+void TViewControl::Apply() {
+    TPlotOptions& plot = window_->PlotOptions;
+    if (plot.Graduations != options_.Graduations || plot.Upward != options_.Upward ||
+        plot.Harmonics != options_.Harmonics) {
+        plot.Graduations = options_.Graduations;
+        plot.Upward = options_.Upward;
+        plot.Harmonics = options_.Harmonics;
+        window_->RepaintWave();
+    }
+    if (SeamlessLoop != options_.Seamless) {
+        SeamlessLoop = options_.Seamless;
+        // Heard at once: the next repetition has the new length.
+        if (Playing) SynthesizeAndPlay();
+    }
+    if (options_.Spectrum && spectrum_ == nullptr) {
+        spectrum_ = new TSpectrumView(window_);
+        spectrum_->installEventFilter(this);
+        connect(window_, &TPalvos::SettingChanged, spectrum_, [this] {
+            if (spectrum_->isVisible()) spectrum_->update();
+        });
+        // Beside the main window, right of it.
+        spectrum_->move(window_->frameGeometry().topRight() + QPoint(8, 0));
+    }
+    if (spectrum_ != nullptr && spectrum_->isVisible() != options_.Spectrum) {
+        // Shown with the main window, not before it.
+        if (options_.Spectrum && window_->isVisible()) spectrum_->show();
+        if (!options_.Spectrum) spectrum_->hide();
+    }
+    emit OptionsChanged(options_);
+}

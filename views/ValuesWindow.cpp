@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "views/ValuesWindow.h"
+
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <cmath>
+
+#include "controls/TrackBar.h"
+#include "mainwindow/ScreenFit.h"
+#include "mainwindow/U_Palvo.h"
+
+namespace {
+
+constexpr double DegreesPerRadian = 180.0 / M_PI;
+constexpr int WindowGap = 8;  // pixels between the main window and this one
+
+QString HarmonicCaption(int n) {
+    return n == 1 ? QStringLiteral("F") : QStringLiteral("%1F").arg(n);
+}
+
+}  // namespace
+
+TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner_(owner) {
+    setObjectName("ValuesWindow");
+    setWindowTitle(tr("Valeurs des amplitudes"));
+    setAccessibleName(windowTitle());
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(6);
+    grid->setContentsMargins(6, 6, 6, 6);
+    const QString headers[] = {tr("Harmonique"), tr("Fréquence"), tr("Sinus"),
+                               tr("Cosinus"),    tr("Amplitude"), tr("Phase")};
+    for (int column = 0; column < 6; ++column) {
+        auto* header = new QLabel(headers[column], this);
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        grid->addWidget(header, 0, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    }
+    const auto readOnly = [this](const QString& accessibleName) {
+        auto* cell = new QLabel(this);
+        cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell->setAccessibleName(accessibleName);
+        cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return cell;
+    };
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        const QString caption = HarmonicCaption(n);
+        Row& row = rows_[n - 1];
+        auto* name = new QLabel(caption, this);
+        name->setAccessibleName(tr("Harmonique %1").arg(caption));
+        row.frequency = readOnly(tr("Fréquence %1").arg(caption));
+        row.sine = AddAmplitudeBox(n, tr("Sinus %1").arg(caption));
+        row.cosine = AddAmplitudeBox(HarmonicCount + n, tr("Cosinus %1").arg(caption));
+        row.amplitude = readOnly(tr("Amplitude %1").arg(caption));
+        row.phase = readOnly(tr("Phase %1").arg(caption));
+        QWidget* const cells[] = {name,       row.frequency, row.sine,
+                                  row.cosine, row.amplitude, row.phase};
+        for (int column = 0; column < 6; ++column) grid->addWidget(cells[column], n, column);
+    }
+    // Tab goes along the rows: sine then cosine of F, then of 2F, and so on.
+    for (int k = 1; k < HarmonicCount; ++k) {
+        setTabOrder(rows_[k - 1].sine, rows_[k - 1].cosine);
+        setTabOrder(rows_[k - 1].cosine, rows_[k].sine);
+    }
+    setTabOrder(rows_[HarmonicCount - 1].sine, rows_[HarmonicCount - 1].cosine);
+
+    connect(owner_, &TPalvos::SettingChanged, this, &TValuesWindow::ShowSetting);
+    ShowSetting();
+}
+
+QDoubleSpinBox* TValuesWindow::AddAmplitudeBox(int tag, const QString& accessibleName) {
+    auto* box = new QDoubleSpinBox(this);
+    box->setDecimals(2);
+    box->setRange(SliderToAmplitude(TTrackBar::Max), SliderToAmplitude(TTrackBar::Min));
+    box->setSingleStep(SliderToAmplitude(TTrackBar::Max - 1));
+    // Typing "0,66" must not pass through 0 and 0,6 on its way: the value is
+    // taken when the typing is done.
+    box->setKeyboardTracking(false);
+    box->setAccessibleName(accessibleName);
+    box->setToolTip(accessibleName);
+    connect(box, &QDoubleSpinBox::valueChanged, this,
+            [this, tag](double value) { TypeAmplitude(tag, value); });
+    return box;
+}
+
+void TValuesWindow::TypeAmplitude(int tag, double value) {
+    // The slider's change path as when the user moves it; a typed value that
+    // leaves the thumb where it is still goes that way, as a key press that
+    // does not move the thumb would.
+    owner_->MoveSlider(tag, AmplitudeToSlider(value));
+    ShowSetting();  // the nearest position's value, even when nothing moved
+}
+
+void TValuesWindow::ShowSetting() {
+    const QLocale locale;  // the language shown
+    for (int n = 1; n <= HarmonicCount; ++n) {
+        const Row& row = rows_[n - 1];
+        const double sine = Amplitudes[n];
+        const double cosine = Amplitudes[HarmonicCount + n];
+        for (const auto& [box, value] :
+             {std::pair{row.sine, sine}, std::pair{row.cosine, cosine}}) {
+            const QSignalBlocker quiet(box);
+            box->setValue(value);
+        }
+        row.frequency->setText(
+            tr("%1 Hz").arg(locale.toString(static_cast<qint64>(n) * Frequency)));
+        const double amplitude = std::hypot(sine, cosine);
+        row.amplitude->setText(locale.toString(amplitude, 'f', 2));
+        row.phase->setText(
+            amplitude == 0.0
+                ? QStringLiteral("\u2014")
+                : tr("%1\u00B0")
+                      .arg(locale.toString(std::atan2(cosine, sine) * DegreesPerRadian, 'f', 1)));
+    }
+}
+
+void TValuesWindow::FocusCell(int n, bool cosine) {
+    QDoubleSpinBox* box = cosine ? CosineBox(n) : SineBox(n);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+TValuesOpener::TValuesOpener(TPalvos* owner) : QObject(owner), owner_(owner) {
+    setObjectName("ValuesOpener");
+    connect(owner_, &TPalvos::ValuesRequested, this, &TValuesOpener::Open);
+}
+
+void TValuesOpener::Open(int harmonic, bool cosine) {
+    if (window_ == nullptr) {
+        window_ = new TValuesWindow(owner_);
+        window_->adjustSize();
+        window_->move(Place(window_->size()));
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    if (harmonic >= 1 && harmonic <= HarmonicCount) window_->FocusCell(harmonic, cosine);
+}
+
+QPoint TValuesOpener::Place(const QSize& size) const {
+    // Beside the main window, right or left, where the screen has room;
+    // else over its drawing area, up to the panel, so that the sliders stay
+    // in view.
+    const QRect main = owner_->frameGeometry();
+    const QRect area = owner_->screen()->availableGeometry();
+    const QRect beside[] = {
+        {QPoint(main.right() + 1 + WindowGap, main.top()), size},
+        {QPoint(main.left() - WindowGap - size.width(), main.top()), size},
+    };
+    for (const QRect& place : beside)
+        if (area.contains(place)) return place.topLeft();
+    const int panelLeft = owner_->Panel1->mapToGlobal(QPoint(0, 0)).x();
+    const QRect over(QPoint(panelLeft - WindowGap - size.width(), main.top()), size);
+    return FitOuterRect(over, area, size).topLeft();
+}

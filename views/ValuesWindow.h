@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+#include "synth/Setting.h"
+
+class QDoubleSpinBox;
+class QLabel;
+class TPalvos;
+
+// "Valeurs des amplitudes": the setting as numbers, one row per harmonic with
+// its caption ("3F"), its frequency n x F in hertz, its sine and cosine
+// amplitudes as spin boxes (0 to 2 in steps of 0,02, two decimals, decimal
+// comma) and, read-only, its amplitude A = sqrt(S^2 + C^2) and its phase in
+// degrees from the sine axis (0 for a pure sine, 90 for a pure cosine; a dash
+// while A is 0).
+//
+// A typed amplitude (taken on Enter, on leaving the box or on an arrow step)
+// moves its slider to the nearest position, so that it takes the slider's own
+// change path: it is drawn, heard and kept exactly as that slider move. Every
+// change of the setting (the window's SettingChanged) shows at once.
+// A non-modal window of its own, child of the main window; user-interface
+// thread.
+class TValuesWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TValuesWindow(TPalvos* owner);
+
+    // The cells of harmonic n = 1..8.
+    QDoubleSpinBox* SineBox(int n) const { return rows_[n - 1].sine; }
+    QDoubleSpinBox* CosineBox(int n) const { return rows_[n - 1].cosine; }
+    QLabel* FrequencyCell(int n) const { return rows_[n - 1].frequency; }
+    QLabel* AmplitudeCell(int n) const { return rows_[n - 1].amplitude; }
+    QLabel* PhaseCell(int n) const { return rows_[n - 1].phase; }
+
+    // Shows the current setting in every row.
+    void ShowSetting();
+    // Puts the keyboard focus on harmonic n's sine or cosine box, text selected.
+    void FocusCell(int n, bool cosine);
+
+private:
+    struct Row {
+        QLabel* frequency = nullptr;
+        QDoubleSpinBox* sine = nullptr;
+        QDoubleSpinBox* cosine = nullptr;
+        QLabel* amplitude = nullptr;
+        QLabel* phase = nullptr;
+    };
+
+    QDoubleSpinBox* AddAmplitudeBox(int tag, const QString& accessibleName);
+    // The amplitude with this Tag (1..16) typed as `value`.
+    void TypeAmplitude(int tag, double value);
+
+    TPalvos* owner_;
+    std::array<Row, HarmonicCount> rows_{};
+};
+
+// Opens the values window when asked (the menu's entry, or the main window's
+// ValuesRequested after a double click on a slider, with that slider's box
+// focused). Makes the window at the first request. Child of the main window.
+class TValuesOpener final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TValuesOpener(TPalvos* owner);
+
+    // The window once made; null before the first request.
+    TValuesWindow* Window() const { return window_; }
+    // Shows and raises the window; focuses harmonic 1..8's sine box, or its
+    // cosine box (0: none).
+    void Open(int harmonic, bool cosine = false);
+
+private:
+    // Where a window of this size first goes on the main window's screen.
+    QPoint Place(const QSize& size) const;
+
+    TPalvos* owner_;
+    QPointer<TValuesWindow> window_;
+};
