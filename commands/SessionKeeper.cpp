@@ -22,7 +22,7 @@ TSessionKeeper::TSessionKeeper(TPalvos* window) : QObject(window), window_(windo
     throttle_.setSingleShot(true);
     throttle_.setInterval(WriteEveryMs);
     connect(&throttle_, &QTimer::timeout, this, &TSessionKeeper::WriteNow);
-    connect(window->Steps(), &TUndoSteps::Changed, this, &TSessionKeeper::Changed);
+    connect(window->Steps(), &TUndoSteps::Changed, this, &TSessionKeeper::WriteSoon);
     // Ctrl+C and kill close the window too; the last write is waited for
     // before the program ends.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &TSessionKeeper::Flush);
@@ -58,7 +58,7 @@ bool TSessionKeeper::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-void TSessionKeeper::Changed() {
+void TSessionKeeper::WriteSoon() {
     if (!throttle_.isActive()) throttle_.start();
 }
 

@@ -49,7 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Changed();
+    // A change was made: the session is written within WriteEveryMs.
+    void WriteSoon();
     void Work();
     void Failed(const QString& error);
 
