@@ -27,9 +27,9 @@ class TUndoSteps;
 struct TAppliedState {
     TAppliedState() = default;
     explicit TAppliedState(const TWaveSetting& setting,
-                           std::optional<TMemories> memories = std::nullopt,
+                           const std::optional<TMemories>& memories = std::nullopt,
                            bool frequencyAsTyped = false)
-        : Setting(setting), Memories(std::move(memories)), FrequencyAsTyped(frequencyAsTyped) {}
+        : Setting(setting), Memories(memories), FrequencyAsTyped(frequencyAsTyped) {}
 
     TWaveSetting Setting;
     // The memories to hold; none: they stay as they are.

@@ -5,6 +5,7 @@
 // FAKE_UNRESOLVED (it calls a function no library has), and none of these (a
 // library without the entry point).
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "synth/SoundService.h"
@@ -44,7 +45,7 @@ EXPORTED const char* fake_sound_log() {
 }
 
 EXPORTED TSoundService* palvos_sound_service_1() noexcept {
-    return new LoggingService;
+    return new (std::nothrow) LoggingService;
 }
 #elif defined(FAKE_UNRESOLVED)
 extern "C" TSoundService* palvos_nowhere();
