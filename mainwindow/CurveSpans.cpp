@@ -17,11 +17,11 @@ void TCurveSpans::Draw(QPainter& painter, double r) const {
 
 // The rows column x covers, from its row to the next one's and `thick_`
 // further down, within the rows that can show.
-int TCurveSpans::Top(const Curve& c, int x) const {
+int TCurveSpans::Top(const TCurve& c, int x) const {
     return std::max(0, std::min(c.rows[x], c.rows[x + 1]));
 }
 
-int TCurveSpans::Bottom(const Curve& c, int x) const {
+int TCurveSpans::Bottom(const TCurve& c, int x) const {
     return std::min(lowest_, std::max(c.rows[x], c.rows[x + 1]) + thick_ - 1);
 }
 

@@ -39,13 +39,13 @@ public:
     void Draw(QPainter& painter, double r) const;
 
 private:
-    struct Curve {
+    struct TCurve {
         const int* rows;
         QRgb colour;
     };
 
-    int Top(const Curve& c, int x) const;
-    int Bottom(const Curve& c, int x) const;
+    int Top(const TCurve& c, int x) const;
+    int Bottom(const TCurve& c, int x) const;
     void Write(QRgb* bits, size_t stride, int dx, int dy, const QRect& clip) const;
     bool WriteIntoDevice(QPainter& painter, double r) const;
     void Composite(QPainter& painter, double r) const;
@@ -54,5 +54,5 @@ private:
     int lowest_;  // the last device row that can show
     int thick_;
     int count_ = 0;
-    Curve curves_[MostCurves] = {};
+    TCurve curves_[MostCurves] = {};
 };

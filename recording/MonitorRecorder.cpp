@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-bool MonitorRecorder::Start() {
+bool TMonitorRecorder::Start() {
     const char* monitor = std::getenv("PALVOS_TEST_MONITOR");
     if (monitor == nullptr) {
         error_ = "no private sound server: PALVOS_TEST_MONITOR not set";
@@ -18,7 +18,7 @@ bool MonitorRecorder::Start() {
     return Start(std::string(monitor));
 }
 
-bool MonitorRecorder::Start(const std::string& monitor) {
+bool TMonitorRecorder::Start(const std::string& monitor) {
     if (std::getenv("PULSE_SERVER") == nullptr) {
         error_ = "no private sound server: PULSE_SERVER not set";
         return false;
@@ -42,7 +42,7 @@ bool MonitorRecorder::Start(const std::string& monitor) {
         _exit(127);
     }
     close(fds[1]);
-    reader_ = std::thread(&MonitorRecorder::Read, this, fds[0]);
+    reader_ = std::thread(&TMonitorRecorder::Read, this, fds[0]);
     if (!WaitFor(RecordingRate / 20, std::chrono::seconds(5))) {
         error_ = "the monitor delivered nothing (is the private sound server running?)";
         Stop();
@@ -51,7 +51,7 @@ bool MonitorRecorder::Start(const std::string& monitor) {
     return true;
 }
 
-void MonitorRecorder::Stop() {
+void TMonitorRecorder::Stop() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
@@ -60,7 +60,7 @@ void MonitorRecorder::Stop() {
     if (reader_.joinable()) reader_.join();
 }
 
-void MonitorRecorder::Read(int fd) {
+void TMonitorRecorder::Read(int fd) {
     char buffer[4096];
     std::vector<char> pending;  // an odd byte left over from the last read
     for (;;) {
@@ -82,27 +82,27 @@ void MonitorRecorder::Read(int fd) {
     close(fd);
 }
 
-std::vector<int16_t> MonitorRecorder::Samples() const {
+std::vector<int16_t> TMonitorRecorder::Samples() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return samples_;
 }
 
-size_t MonitorRecorder::Count() const {
+size_t TMonitorRecorder::Count() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return samples_.size();
 }
 
-bool MonitorRecorder::WaitFor(size_t count, std::chrono::milliseconds timeout) const {
+bool TMonitorRecorder::WaitFor(size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return arrived_.wait_for(lock, timeout, [&] { return samples_.size() >= count; });
 }
 
-void MonitorRecorder::RecordFor(std::chrono::milliseconds time) const {
+void TMonitorRecorder::RecordFor(std::chrono::milliseconds time) const {
     const size_t more = static_cast<size_t>(time.count()) * RecordingRate / 1000;
     WaitFor(Count() + more, time + std::chrono::seconds(2));
 }
 
-MonitorRecorder::Clock::time_point MonitorRecorder::TimeOf(size_t index) const {
+TMonitorRecorder::Clock::time_point TMonitorRecorder::TimeOf(size_t index) const {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto block = std::upper_bound(
         arrivals_.begin(), arrivals_.end(), index,

@@ -13,14 +13,14 @@
 // environment variable PALVOS_TEST_MONITOR) as mono s16 samples at 44100 Hz,
 // through a parec child process, with the steady-clock time at which each
 // block of samples arrived.
-class MonitorRecorder final {
+class TMonitorRecorder final {
 public:
     using Clock = std::chrono::steady_clock;
 
-    MonitorRecorder() = default;
-    ~MonitorRecorder() { Stop(); }
-    MonitorRecorder(const MonitorRecorder&) = delete;
-    MonitorRecorder& operator=(const MonitorRecorder&) = delete;
+    TMonitorRecorder() = default;
+    ~TMonitorRecorder() { Stop(); }
+    TMonitorRecorder(const TMonitorRecorder&) = delete;
+    TMonitorRecorder& operator=(const TMonitorRecorder&) = delete;
 
     // Starts recording and waits until the first samples (silence) arrive.
     // Returns false with a reason in Error() when that fails. The first form

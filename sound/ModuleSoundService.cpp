@@ -22,7 +22,7 @@ TModuleSoundService::~TModuleSoundService() {
     service_.reset();
 }
 
-void TModuleSoundService::Unload::operator()(void* handle) const {
+void TModuleSoundService::TUnload::operator()(void* handle) const {
     dlclose(handle);
 }
 

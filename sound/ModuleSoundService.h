@@ -50,10 +50,10 @@ private:
     bool reported_ = false;
     bool bracketed_ = false;   // BeginRewrite reached the service
     int32_t frequencyHz_ = 0;  // told before the module was loaded
-    struct Unload {
+    struct TUnload {
         void operator()(void* handle) const;
     };
     // Declared before the service, so unloaded after it.
-    std::unique_ptr<void, Unload> library_;
+    std::unique_ptr<void, TUnload> library_;
     std::unique_ptr<TSoundService> service_;
 };

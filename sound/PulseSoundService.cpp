@@ -471,14 +471,14 @@ uint32_t TPulseSoundService::CopyLoop(uint8_t* out, size_t bytes, uint32_t from)
     return from;
 }
 
-TPulseSoundService::Piece TPulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
+TPulseSoundService::TPiece TPulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
-    Piece piece{readPos_, false, starts_};
+    TPiece piece{readPos_, false, starts_};
     piece.sound = CopyOut(out, bytes, piece.next, false);
     return piece;
 }
 
-void TPulseSoundService::Confirm(const Piece& piece, size_t bytes) noexcept {
+void TPulseSoundService::Confirm(const TPiece& piece, size_t bytes) noexcept {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!piece.sound) return;
     // Counted even if a stop or a start came meanwhile, so that its silence
@@ -488,7 +488,7 @@ void TPulseSoundService::Confirm(const Piece& piece, size_t bytes) noexcept {
 }
 
 bool TPulseSoundService::WriteFromImage(size_t bytes, bool afterPlayed) noexcept {
-    Piece piece;
+    TPiece piece;
     return WriteInPieces(
         stream_, bytes, 0, afterPlayed ? PA_SEEK_RELATIVE_ON_READ : PA_SEEK_RELATIVE,
         [this, &piece](uint8_t* out, size_t n) { piece = Fill(out, n); },

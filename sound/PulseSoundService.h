@@ -41,7 +41,7 @@ struct pa_stream;
 // service.
 class TPulseSoundService final : public TSoundService {
 public:
-    struct Options {
+    struct TOptions {
         int queueMs = 200;  // sound asked to be kept queued in the server
         int requestMs = 5;  // the server asks for more each time this much has played
         // For tests: replaces the poll() the playing thread waits in, with
@@ -50,8 +50,8 @@ public:
         std::function<int(pollfd* fds, unsigned long count, int timeoutMs)> poll;
     };
 
-    TPulseSoundService() : TPulseSoundService(Options{}) {}
-    explicit TPulseSoundService(Options options) : options_(std::move(options)) {}
+    TPulseSoundService() : TPulseSoundService(TOptions{}) {}
+    explicit TPulseSoundService(TOptions options) : options_(std::move(options)) {}
     ~TPulseSoundService() override;
     TPulseSoundService(const TPulseSoundService&) = delete;
     TPulseSoundService& operator=(const TPulseSoundService&) = delete;
@@ -116,14 +116,14 @@ private:
     static int OnPoll(pollfd* fds, unsigned long count, int timeoutMs, void* self) noexcept;
     // A piece copied out of the image for the queue's end: where the next
     // one begins, whether it was sound, and for which start.
-    struct Piece {
+    struct TPiece {
         uint32_t next = 0;
         bool sound = false;
         uint64_t starts = 0;
     };
-    Piece Fill(uint8_t* out, size_t bytes) noexcept;
+    TPiece Fill(uint8_t* out, size_t bytes) noexcept;
     // The stream took the piece: the read position moves on.
-    void Confirm(const Piece& piece, size_t bytes) noexcept;
+    void Confirm(const TPiece& piece, size_t bytes) noexcept;
     // Sound from the read position (or silence) at the queue's end, or just
     // after what the server has played out; false if the stream refused it.
     bool WriteFromImage(size_t bytes, bool afterPlayed) noexcept;
@@ -142,7 +142,7 @@ private:
     // or silence while nothing plays; true when it was sound.
     bool CopyOut(uint8_t* out, size_t bytes, uint32_t& from, bool again) noexcept;
 
-    Options options_;
+    TOptions options_;
     TPcmFormat format_;  // the format the stream is opened for; set before the thread runs
     std::thread thread_;
     std::atomic<bool> quit_{false};

@@ -49,7 +49,7 @@ TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner
     };
     for (int n = 1; n <= HarmonicCount; ++n) {
         const QString caption = HarmonicCaption(n);
-        Row& row = rows_[n - 1];
+        TRow& row = rows_[n - 1];
         auto* name = new QLabel(caption, this);
         name->setAccessibleName(tr("Harmonique %1").arg(caption));
         row.frequency = readOnly(tr("Fréquence %1").arg(caption));
@@ -98,7 +98,7 @@ void TValuesWindow::TypeAmplitude(int tag, double value) {
 void TValuesWindow::ShowSetting() {
     const QLocale locale;  // the language shown
     for (int n = 1; n <= HarmonicCount; ++n) {
-        const Row& row = rows_[n - 1];
+        const TRow& row = rows_[n - 1];
         const double sine = Amplitudes[n];
         const double cosine = Amplitudes[HarmonicCount + n];
         for (const auto& [box, value] :

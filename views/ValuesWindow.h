@@ -44,7 +44,7 @@ public:
     void FocusCell(int n, bool cosine);
 
 private:
-    struct Row {
+    struct TRow {
         QLabel* frequency = nullptr;
         QDoubleSpinBox* sine = nullptr;
         QDoubleSpinBox* cosine = nullptr;
@@ -57,7 +57,7 @@ private:
     void TypeAmplitude(int tag, double value);
 
     TPalvos* owner_;
-    std::array<Row, HarmonicCount> rows_{};
+    std::array<TRow, HarmonicCount> rows_{};
 };
 
 // Opens the values window when asked (the menu's entry, or the main window's

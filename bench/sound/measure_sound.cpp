@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     std::function<std::string()> granted;
     std::function<std::string()> state;
     if (output.rfind("pulse:", 0) == 0) {
-        TPulseSoundService::Options options;
+        TPulseSoundService::TOptions options;
         options.queueMs = std::atoi(output.c_str() + 6);
         const size_t slash = output.find('/');
         if (slash != std::string::npos) options.requestMs = std::atoi(output.c_str() + slash + 1);
@@ -185,12 +185,12 @@ int main(int argc, char** argv) {
     const ReadLoop quiet = LoopOf(100);
     const std::vector<ReadLoop> loops{quiet, LoopOf(50)};
 
-    MonitorRecorder recorder;
+    TMonitorRecorder recorder;
     if (!recorder.Start()) {
         std::fprintf(stderr, "%s\n", recorder.Error().c_str());
         return 1;
     }
-    MonitorRecorder pacatRecorder;
+    TMonitorRecorder pacatRecorder;
     Pacat pacat;
     const bool withPacat = argc == 5;
     if (withPacat) {

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [QUEUE_MS[/REQUEST_MS]]\n", argv[0]);
         return 2;
     }
-    TPulseSoundService::Options options;
+    TPulseSoundService::TOptions options;
     if (argc == 2) {
         options.queueMs = std::atoi(argv[1]);
         if (const char* slash = std::strchr(argv[1], '/')) options.requestMs = std::atoi(slash + 1);

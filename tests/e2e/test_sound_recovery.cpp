@@ -89,7 +89,7 @@ class TestSoundRecovery final : public QObject {
     }
 
     // Records what is heard for `time` and checks it is `loop`, unbroken.
-    void ExpectHeard(MonitorRecorder& recorder, const Loop& loop, std::chrono::milliseconds time) {
+    void ExpectHeard(TMonitorRecorder& recorder, const Loop& loop, std::chrono::milliseconds time) {
         const size_t from = recorder.Count();
         recorder.RecordFor(time);
         const std::vector<int16_t> rec = recorder.Samples();
@@ -137,7 +137,7 @@ private slots:
         // A server comes up: the start setting is heard without a click.
         QVERIFY(StartServer());
         {
-            MonitorRecorder recorder;
+            TMonitorRecorder recorder;
             QVERIFY2(recorder.Start(Monitor), recorder.Error().c_str());
             QTRY_VERIFY_WITH_TIMEOUT(Heard() && !NoSoundShown(box), RetryWindowMs);
             ExpectHeard(recorder, oracle::ExpectedBuffer(oracle::StartSetting(), 440), 500ms);
@@ -155,7 +155,7 @@ private slots:
         std::array<double, 16> moved = oracle::StartSetting();
         moved[1] = 1.0;
         QVERIFY(StartServer());
-        MonitorRecorder recorder;
+        TMonitorRecorder recorder;
         QVERIFY2(recorder.Start(Monitor), recorder.Error().c_str());
         QTRY_VERIFY_WITH_TIMEOUT(Heard() && !NoSoundShown(box), RetryWindowMs);
         ExpectHeard(recorder, oracle::ExpectedBuffer(moved, 440), 500ms);
@@ -210,7 +210,7 @@ private slots:
     // the window ends ticked and playing, and answers a slider at once.
     void burstOfTicksEndsInTheLastState() {
         QVERIFY(StartServer());
-        MonitorRecorder recorder;
+        TMonitorRecorder recorder;
         QVERIFY2(recorder.Start(Monitor), recorder.Error().c_str());
         ShownWindow shown;
         QVERIFY(shown.Exposed());

@@ -27,7 +27,7 @@ namespace {
 
 constexpr auto MaxDelay = 100ms;  // from a change to its sound
 
-double Ms(MonitorRecorder::Clock::duration d) {
+double Ms(TMonitorRecorder::Clock::duration d) {
     return duration<double, std::milli>(d).count();
 }
 
@@ -37,7 +37,7 @@ class TestStory final : public QObject {
     Q_OBJECT
 
     TPulseSoundService sound;
-    MonitorRecorder recorder;
+    TMonitorRecorder recorder;
     std::vector<Loop> loops;
     std::vector<double> delays;  // ms from each change to its first sample heard
 
@@ -71,7 +71,7 @@ private slots:
 
         // 2. A slider moved with the keyboard: Sin2 from 100 to 99.
         window->Sin[2]->setFocus();
-        const auto sliderAt = MonitorRecorder::Clock::now();
+        const auto sliderAt = TMonitorRecorder::Clock::now();
         QTest::keyClick(window->Sin[2], Qt::Key_Up);
         amp[1] = 0.02;
         const int slider = Expect(amp, 440);
@@ -83,7 +83,7 @@ private slots:
         Expect(amp, 6);
         Expect(amp, 66);
         QTest::keyClicks(window->Freq->findChild<QLineEdit*>(), "660");
-        const auto typedAt = MonitorRecorder::Clock::now();
+        const auto typedAt = TMonitorRecorder::Clock::now();
         QCOMPARE(Frequency, 660);
         const int typed = Expect(amp, 660);
         recorder.RecordFor(300ms);
@@ -96,7 +96,7 @@ private slots:
         moved[8] = 0.04;
         const int other = Expect(moved, 660);
         recorder.RecordFor(300ms);
-        const auto restoredAt = MonitorRecorder::Clock::now();
+        const auto restoredAt = TMonitorRecorder::Clock::now();
         QTest::mouseClick(window->bbRestore->Buttons(3), Qt::LeftButton);
         QCOMPARE(window->Cos[1]->Position(), 100);
         recorder.RecordFor(300ms);
@@ -104,7 +104,7 @@ private slots:
         // 5. Unticking gives silence.
         // Everything recorded before the click was played before the stop.
         const size_t stopIndex = recorder.Count();
-        const auto stoppedAt = MonitorRecorder::Clock::now();
+        const auto stoppedAt = TMonitorRecorder::Clock::now();
         ClickCheckBox(window->cbEntendre);
         QVERIFY(!Playing);
         recorder.RecordFor(300ms);
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(Playing);
         recorder.RecordFor(200ms);
         const size_t closeIndex = recorder.Count();
-        const auto closedAt = MonitorRecorder::Clock::now();
+        const auto closedAt = TMonitorRecorder::Clock::now();
         QVERIFY(window->close());
         QCOMPARE(WaveBuffer, nullptr);
         recorder.RecordFor(300ms);
@@ -135,7 +135,7 @@ private slots:
         const struct {
             const char* what;
             int loop;
-            MonitorRecorder::Clock::time_point at;
+            TMonitorRecorder::Clock::time_point at;
         } changes[] = {{"slider", slider, sliderAt},
                        {"typed frequency", typed, typedAt},
                        {"restore", typed, restoredAt}};

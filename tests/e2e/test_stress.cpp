@@ -37,7 +37,7 @@ private slots:
         const TSoundServiceInUse inUse(sound);
         // The test server's null sink only keeps a steady pace while its
         // monitor is read, as a sound card would: keep a recorder on it.
-        MonitorRecorder recorder;
+        TMonitorRecorder recorder;
         QVERIFY2(recorder.Start(), recorder.Error().c_str());
 
         const std::unique_ptr<TPalvos> built(BuildProgramWindow().Window);

@@ -127,8 +127,8 @@ void ExpectHeardFromSampleZero(const LoopReading& heard, size_t startIndex) {
 // it there until released, or makes the wait fail.
 class ThreadGate {
 public:
-    TPulseSoundService::Options Options() {
-        TPulseSoundService::Options options;
+    TPulseSoundService::TOptions Options() {
+        TPulseSoundService::TOptions options;
         options.poll = [this](pollfd* fds, unsigned long count, int timeoutMs) {
             return Poll(fds, count, timeoutMs);
         };
@@ -293,7 +293,7 @@ class RealSound : public ::testing::Test {
 protected:
     ThreadGate gate;
     TPulseSoundService service{gate.Options()};
-    MonitorRecorder recorder;
+    TMonitorRecorder recorder;
 
     // A recorder may not come back from its server's stop: a new one goes
     // on with the same recording once it delivers.
