@@ -2,7 +2,9 @@
 // Every way a whole state becomes current (a restore, a preset, an opened
 // file, the reopened session, an undo, a redo) leaves the window showing what
 // a fresh window shows for the same state: the same warning marks and tips,
-// the same save buttons and memory tips, the same sliders and frequency.
+// the same save buttons and memory tips, the same sliders and frequency, the
+// same values in the values window.
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include "synth/ProgramState.h"
 #include "tests/mainwindow/WindowTestCase.h"
 #include "views/SaturationLayer.h"
+#include "views/ValuesWindow.h"
 #include "views/WarningDisplay.h"
 
 namespace {
@@ -78,6 +81,14 @@ class TestStatePaths final : public WindowTestCase {
                      .arg(window->Freq->Value())
                      .arg(window->Freq->toolTip());
         shown << QString("saturation %1").arg(window->findChild<TSaturationLayer*>()->Saturating());
+        if (const TValuesWindow* values = program.Values->Window()) {
+            for (int n = 1; n <= HarmonicCount; ++n)
+                shown << QString("values %1: %2 Hz, %3 %4, %5 %6")
+                             .arg(n)
+                             .arg(values->FrequencyCell(n)->text(), values->SineBox(n)->text(),
+                                  values->CosineBox(n)->text(), values->AmplitudeCell(n)->text(),
+                                  values->PhaseCell(n)->text());
+        }
         for (int i = 0; i < MemoryCount; ++i) {
             const TSpeedButton* save = window->bbSauve->Buttons(i);
             const TSpeedButton* restore = window->bbRestore->Buttons(i);
@@ -143,6 +154,7 @@ private slots:
         const QTemporaryDir folder;
         QVERIFY(folder.isValid());
         qputenv("XDG_STATE_HOME", folder.filePath("state").toLocal8Bit());
+        program.Values->Open(0);
         const QStringList before = Shown();
         path(program, folder.path());
         if (QTest::currentTestFailed()) return;
@@ -155,10 +167,12 @@ private slots:
         // it is worked out anew, whatever the path told or did not.
         CloseWindow();
         OpenWindow(true);
+        program.Values->Open(0);
         window->ApplyState(TAppliedState(reached.Setting, reached.Memories, true));
         QVERIFY(CurrentState() == reached);
         program.Warnings->Invalidate();
         window->ShowMemoryTips();
+        program.Values->Window()->ShowSetting();
         for (int i = 0; i < MemoryCount; ++i)
             window->bbSauve->Buttons(i)->SetDown(reached.Memories[i].Used);
         const QStringList fresh = Shown();
