@@ -109,8 +109,10 @@ std::optional<TLanguage> LanguageOption(const QStringList& arguments, QString& e
     line.parser.parse(arguments);
     std::optional<TLanguage> language;
     QStringList values = line.parser.values(line.language);
-    // "--lang" as the last word: the parser found no value for it.
-    if (arguments.size() > 1 && arguments.last() == QLatin1String("--lang")) values << QString();
+    // "--lang" as the last word, not after "--": the parser found no value for it.
+    if (arguments.size() > 1 && arguments.last() == QLatin1String("--lang") &&
+        !arguments.mid(1).contains(QStringLiteral("--")))
+        values << QString();
     for (const QString& value : values) {
         language = LanguageFromCode(value);
         if (!language && error.isEmpty())

@@ -202,6 +202,7 @@ void TestCommandLine::languageOption_data() {
     QTest::newRow("a bad one is not hidden by a good one")
         << QStringList{"Palvo", "--lang", "xx", "--lang", "en"} << -1 << "« xx »";
     QTest::newRow("no value") << QStringList{"Palvo", "--lang"} << -1 << "--lang attend fr ou en";
+    QTest::newRow("a file named so, after --") << QStringList{"Palvo", "--", "--lang"} << -1 << "";
     QTest::newRow("the program's name is never an option") << QStringList{"--lang=en"} << -1 << "";
 }
 
