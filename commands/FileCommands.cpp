@@ -131,17 +131,21 @@ bool TFileCommands::OpenSettingFile(const std::string& path) {
         return false;
     }
     window_->ApplyState(OpenedState(file));
-    emit FileUsed(name);
+    emit FileUsed(QByteArray::fromStdString(path));
     return true;
 }
 
 bool TFileCommands::SaveSetting(const QString& path) {
+    return SaveSettingFile(SystemFileName(path));
+}
+
+bool TFileCommands::SaveSettingFile(const std::string& path) {
     std::string error;
-    if (!WriteSettingFile(SystemFileName(path), CurrentSettingFile(), error)) {
+    if (!WriteSettingFile(path, CurrentSettingFile(), error)) {
         ShowError(QString::fromStdString(error));
         return false;
     }
-    emit FileUsed(path);
+    emit FileUsed(QByteArray::fromStdString(path));
     return true;
 }
 

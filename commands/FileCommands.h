@@ -53,11 +53,13 @@ public:
 
     // The commands, without their dialogs: each returns false and shows its
     // message when it fails. A QString path reaches the system through
-    // QFile::encodeName.
+    // QFile::encodeName; the ...File forms take `path` as the system names
+    // it (bytes, such as a command line's or a recent file's), which a name
+    // that is not valid UTF-8 needs.
     bool OpenSetting(const QString& path);
-    // `path` as the system names it (bytes, such as a command line's).
     bool OpenSettingFile(const std::string& path);
     bool SaveSetting(const QString& path);
+    bool SaveSettingFile(const std::string& path);
     // Starts the export on a worker (see TExportJob) and returns; false, with
     // its message, when it cannot start: a bad duration, or an export under
     // way. A failure of the write itself is shown when it ends.
@@ -74,8 +76,9 @@ public:
 signals:
     // An export has ended: written, failed (its message shown) or cancelled.
     void SoundExported(bool ok);
-    // A setting file was opened or saved: the one "Enregistrer le réglage" writes to.
-    void FileUsed(const QString& path);
+    // A setting file was opened or saved: the one "Enregistrer le réglage"
+    // writes to, named by its bytes as the system knows it.
+    void FileUsed(const QByteArray& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "commands/FileCommands.h"
+#include "commands/FileNames.h"
 #include "commands/SessionKeeper.h"
 #include "mainwindow/U_Palvo.h"
 #include "mainwindow/UndoSteps.h"
@@ -102,31 +103,48 @@ void TMainMenu::BuildEditMenu(QMenu* menu) {
 }
 
 void TMainMenu::Save() {
-    if (currentPath_.isEmpty())
+    if (currentFile_.isEmpty())
         files_->Commands().SaveAs->trigger();
     else
-        files_->SaveSetting(currentPath_);
+        files_->SaveSettingFile(currentFile_.toStdString());
 }
 
-QStringList TMainMenu::RecentFiles() {
-    return TOptions().value(RecentKey).toStringList().mid(0, RecentCount);
+QList<QByteArray> TMainMenu::RecentFiles() {
+    // Kept as byte arrays, which QSettings writes escaped and reads back
+    // whole; earlier versions kept the names as text. A list of one comes
+    // back as its one value.
+    const QVariant kept = TOptions().value(RecentKey);
+    const QVariantList entries =
+        kept.typeId() == QMetaType::QVariantList || kept.typeId() == QMetaType::QStringList
+            ? kept.toList()
+            : QVariantList{kept};
+    QList<QByteArray> files;
+    for (const QVariant& entry : entries) {
+        if (entry.typeId() == QMetaType::QByteArray)
+            files.append(entry.toByteArray());
+        else if (entry.typeId() == QMetaType::QString && !entry.toString().isEmpty())
+            files.append(QByteArray::fromStdString(SystemFileName(entry.toString())));
+    }
+    return files.mid(0, RecentCount);
 }
 
-void TMainMenu::Remember(const QString& path) {
-    currentPath_ = path;
-    QStringList files = RecentFiles();
-    const QString full = QFileInfo(path).absoluteFilePath();
+void TMainMenu::Remember(const QByteArray& path) {
+    currentFile_ = path;
+    QList<QByteArray> files = RecentFiles();
+    const QByteArray full = QByteArray::fromStdString(AbsoluteFileName(path.toStdString()));
     files.removeAll(full);
     files.prepend(full);
-    TOptions().setValue(RecentKey, files.mid(0, RecentCount));
+    QVariantList kept;
+    for (const QByteArray& file : files.mid(0, RecentCount)) kept.append(file);
+    TOptions().setValue(RecentKey, kept);
     ShowRecent();
 }
 
 void TMainMenu::ShowRecent() {
     recent_->clear();
-    const QStringList files = RecentFiles();
+    const QList<QByteArray> files = RecentFiles();
     for (int i = 0; i < files.size(); ++i) {
-        const QFileInfo file(files[i]);
+        const QFileInfo file(ShownFileName(files[i].toStdString()));
         // An ampersand in a name is shown, not taken for a mnemonic.
         QString caption = QString("&%1 %2  (%3)")
                               .arg(i + 1)
@@ -134,7 +152,7 @@ void TMainMenu::ShowRecent() {
         caption.replace("&", "&&").replace(0, 2, "&");
         QAction* action = recent_->addAction(caption);
         connect(action, &QAction::triggered, this,
-                [this, path = files[i]] { files_->OpenSetting(path); });
+                [this, path = files[i].toStdString()] { files_->OpenSettingFile(path); });
     }
     recent_->setEnabled(!files.isEmpty());
 }

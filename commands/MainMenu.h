@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 class QAction;
 class QMenu;
@@ -26,10 +27,13 @@ public:
 
     TMainMenu(TPalvos* window, TFileCommands* files, TSessionKeeper* keeper);
 
-    // The file "Enregistrer le réglage" writes to: the last opened or saved; empty at start.
-    QString CurrentPath() const { return currentPath_; }
-    // The recent setting files, newest first, as kept between runs.
-    static QStringList RecentFiles();
+    // The file "Enregistrer le réglage" writes to: the last opened or saved,
+    // by its bytes as the system names it; empty at start.
+    QByteArray CurrentFile() const { return currentFile_; }
+    // The recent setting files, newest first, absolute, by their bytes as
+    // kept between runs (lists of an earlier version, kept as text, are read
+    // too).
+    static QList<QByteArray> RecentFiles();
 
     QMenu* HelpMenu() const { return help_; }
     TSessionKeeper* Keeper() const { return keeper_; }
@@ -47,7 +51,7 @@ private:
     QAction* Add(QMenu* menu, const QString& caption, const QKeySequence& keys);
     void BuildFileMenu(QMenu* menu);
     void BuildEditMenu(QMenu* menu);
-    void Remember(const QString& path);
+    void Remember(const QByteArray& path);
     void ShowRecent();
 
     TPalvos* window_;
@@ -56,5 +60,5 @@ private:
     QMenu* recent_ = nullptr;
     QMenu* help_ = nullptr;
     THelpWindow* helpWindow_ = nullptr;
-    QString currentPath_;
+    QByteArray currentFile_;
 };

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <dirent.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -15,7 +21,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <fstream>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "commands/FileCommands.h"
 #include "commands/MainMenu.h"
@@ -24,8 +33,10 @@
 #include "mainwindow/U_Palvo.h"
 #include "mainwindow/UndoSteps.h"
 #include "program/LateIconStyle.h"
+#include "synth/ProgramState.h"
 #include "tests/mainwindow/WindowTestCase.h"
 #include "views/HelpWindow.h"
+#include "views/Options.h"
 #include "views/ValuesWindow.h"
 
 namespace {
@@ -54,6 +65,26 @@ struct DialogCloser {
 };
 
 const QRgb Red = qRgb(255, 0, 0);
+
+// Points the options at `folder` until the guard goes, then back at the
+// test's own configuration folder.
+auto UseConfigFolder(const QString& folder) {
+    const QByteArray own = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder));
+    return qScopeGuard([own] { qputenv("XDG_CONFIG_HOME", own); });
+}
+
+// The names in `folder`, as the system gives them.
+std::set<std::string> NamesIn(const QString& folder) {
+    std::set<std::string> names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = readdir(dir))
+        if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+            names.insert(entry->d_name);
+    closedir(dir);
+    return names;
+}
 
 // The icon a button shows when it is first drawn.
 class FirstDrawnIcon final : public QObject {
@@ -200,7 +231,7 @@ private slots:
         QTemporaryDir folder;
         auto* teaching = window->findChild<TFileCommands*>();
         auto* menu = window->findChild<TMainMenu*>();
-        QCOMPARE(menu->CurrentPath(), QString());
+        QCOMPARE(menu->CurrentFile(), QByteArray());
         QStringList written;
         for (int k = 0; k < 10; ++k) {
             written.prepend(folder.filePath(QString("r%1.palvos").arg(k)));
@@ -208,10 +239,11 @@ private slots:
         }
         // Reopening one brings it to the top; the list keeps the last eight.
         QVERIFY(teaching->OpenSetting(written[4]));
-        QStringList expected = written.mid(0, 8);
+        QList<QByteArray> expected;
+        for (const QString& name : written.mid(0, 8)) expected.append(QFile::encodeName(name));
         expected.move(4, 0);
         QCOMPARE(TMainMenu::RecentFiles(), expected);
-        QCOMPARE(menu->CurrentPath(), written[4]);
+        QCOMPARE(menu->CurrentFile(), QFile::encodeName(written[4]));
         QMenu* recent = Entry(window->MenuBar(), "Fichier", "Réglages récents")->menu();
         emit recent->aboutToShow();
         QCOMPARE(recent->actions().size(), 8);
@@ -233,6 +265,88 @@ private slots:
         QCOMPARE(recent->actions().size(), 8);
         recent->actions().first()->trigger();
         QCOMPARE(window->Sin[4]->Position(), 0);
+    }
+
+    // A file is known by the bytes of its name, UTF-8 or not: Ctrl+S writes
+    // into the very file opened, and the recent list of the next run opens it.
+    void fileNamesKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("Latin-1, not UTF-8") << QByteArray("\xe9t\xe9.palvos");
+        QTest::newRow("UTF-8 with accents") << QByteArray("\xc3\xa9t\xc3\xa9 \xc5\x93uvre.palvos");
+        QTest::newRow("UTF-8 then a stray byte") << QByteArray("d\xc3\xa9j\xe0.palvos");
+    }
+    void fileNamesKeepTheirBytes() {
+        QFETCH(QByteArray, name);
+        QTemporaryDir config;
+        const auto restore = UseConfigFolder(config.filePath("first"));
+        QTemporaryDir folder;
+        const QByteArray path = QFile::encodeName(folder.path()) + '/' + name;
+        const QByteArray other = QFile::encodeName(folder.filePath("autre.palvos"));
+        // QTemporaryDir removes by QString names, which miss this one.
+        const auto remove = qScopeGuard([&path] { ::unlink(path.constData()); });
+        {
+            std::ofstream out(path.toStdString(), std::ios::binary);
+            out << R"({"format": "palvos", "version": 1, "frequency": 660,
+                       "sine": [1, 0, 0, 0, 0, 0, 0, 0], "cosine": [0, 0, 0, 0, 0, 0, 0, 0]})";
+        }
+        auto* teaching = window->findChild<TFileCommands*>();
+        QVERIFY(teaching->SaveSettingFile(other.toStdString()));
+        QVERIFY(teaching->OpenSettingFile(path.toStdString()));
+        QCOMPARE(Frequency, 660);
+        QCOMPARE(window->findChild<TMainMenu*>()->CurrentFile(), path);
+
+        window->Sin[4]->SetPosition(0);
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(NamesIn(folder.path()),
+                 (std::set<std::string>{name.toStdString(), "autre.palvos"}));
+        TSettingFile file;
+        std::string error;
+        QVERIFY(ReadSettingFile(path.toStdString(), file, error));
+        QCOMPARE(file.Current.Amplitudes[4], 2.0);
+        QCOMPARE(file.Current.Frequency, 660);
+
+        // The next run reads its options from the disk, not from this
+        // process's copy of them.
+        CloseWindow();
+        TOptions().sync();
+        QDir().mkpath(config.filePath("next/palvos"));
+        QVERIFY(QFile::copy(config.filePath("first/palvos/palvos.conf"),
+                            config.filePath("next/palvos/palvos.conf")));
+        const auto next = UseConfigFolder(config.filePath("next"));
+        OpenWindow();
+        QCOMPARE(TMainMenu::RecentFiles(), (QList<QByteArray>{path, other}));
+        QMenu* recent = Entry(window->MenuBar(), "Fichier", "Réglages récents")->menu();
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().size(), 2);
+        QVERIFY(recent->actions().first()->text().contains(QFile::decodeName(name)));
+        recent->actions().first()->trigger();
+        QCOMPARE(Frequency, 660);
+        QCOMPARE(window->Sin[4]->Position(), 0);
+    }
+
+    // An earlier version kept the recent files as text: a list, or a lone
+    // name, which QSettings writes alike.
+    void recentFilesKeptAsTextAreRead_data() {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<QList<QByteArray>>("files");
+        QTest::newRow("two names")
+            << QByteArray("/home/u/\xc3\xa9t\xc3\xa9.palvos, /tmp/b.palvos")
+            << QList<QByteArray>{"/home/u/\xc3\xa9t\xc3\xa9.palvos", "/tmp/b.palvos"};
+        QTest::newRow("one name") << QByteArray("/tmp/seul.palvos")
+                                  << QList<QByteArray>{"/tmp/seul.palvos"};
+        QTest::newRow("none") << QByteArray("@Invalid()") << QList<QByteArray>{};
+    }
+    void recentFilesKeptAsTextAreRead() {
+        QFETCH(QByteArray, kept);
+        QFETCH(QList<QByteArray>, files);
+        QTemporaryDir config;
+        QDir().mkpath(config.filePath("palvos"));
+        QFile conf(config.filePath("palvos/palvos.conf"));
+        QVERIFY(conf.open(QIODevice::WriteOnly));
+        conf.write("[General]\nrecentFiles=" + kept + "\n");
+        conf.close();
+        const auto restore = UseConfigFolder(config.path());
+        QCOMPARE(TMainMenu::RecentFiles(), files);
     }
 
     // Under the program's style the menu bar's extension button is made
