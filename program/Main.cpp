@@ -22,6 +22,7 @@
 #include "program/FontconfigStart.h"
 #include "program/Language.h"
 #include "program/LateIconStyle.h"
+#include "program/PlatformStart.h"
 #include "program/ProgramWindow.h"
 #include "program/QuitRequest.h"
 #include "program/QuitSignals.h"
@@ -87,6 +88,7 @@ int RunProgram(int argc, char** argv) {
     QString languageError;
     const TLanguage language = LanguageOption(arguments, languageError).value_or(SystemLanguage());
     TCommandLine line;
+    QString unreachable;
     {
         // The command line speaks the chosen language too, without a display.
         const QCoreApplication core(argc, argv);
@@ -100,6 +102,7 @@ int RunProgram(int argc, char** argv) {
             std::fputs(line.output.toLocal8Bit().constData(), stream);
             return line.exitStatus;
         }
+        unreachable = UnreachableSessionLine(arguments);
     }
 
     // The font configuration is read beside the connection to the display,
@@ -108,7 +111,9 @@ int RunProgram(int argc, char** argv) {
     // The window draws its own menu bar: looking for a desktop's global menu
     // would connect to the session bus for nothing.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    TPlatformStart platform(unreachable);
     TApplication application(argc, argv);
+    platform.Started();
     fontconfig.Wait();
     // The desktop's style, but the menu bar's hidden extension button reads
     // its icon (and the image plug-ins) only when it first shows.

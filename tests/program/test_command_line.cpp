@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what each line asks for (parsed without any display) and
 // what the built program really prints and returns for it.
+#include <sys/stat.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "program/CommandLine.h"
@@ -240,6 +247,13 @@ void TestCommandLine::program_data() {
     row("--version", {}, {"--version"}, 0, "Palvos " PALVOS_VERSION, "");
     row("unknown option", {}, {"--frobnicate"}, 2, "", "Option inconnue \"frobnicate\"");
     row("no graphical session", {}, {}, 1, "", "il faut une session graphique");
+    // Qt would abort with a core dump.
+    row("a display that is not there", {"DISPLAY=:59999"}, {}, 1, "",
+        "Palvo : la session graphique ne répond pas (DISPLAY=:59999) ; lancez-le depuis le bureau");
+    row("a display that is not there, in English", {"DISPLAY=:59999", "LANG=en_US.UTF-8"}, {}, 1,
+        "", "Palvo: the graphical session does not answer (DISPLAY=:59999); start it");
+    row("X11 chosen, its display not there", {"DISPLAY=:59999", "QT_QPA_PLATFORM=xcb"},
+        {"a.palvos"}, 1, "", "(DISPLAY=:59999, QT_QPA_PLATFORM=xcb)");
 
     // One language at a time, Qt's own messages included.
     row("help in French", {"LANG=fr_FR.UTF-8"}, {"--help"}, 0, "affiche cette aide et quitte", "");
@@ -280,7 +294,7 @@ void TestCommandLine::program() {
     QFETCH(QString, err);
 
     QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
         settings.remove(name);
     }
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) settings.remove(name);
