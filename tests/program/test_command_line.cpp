@@ -39,6 +39,8 @@ private slots:
     void uiLanguage();
     void languageOption_data();
     void languageOption();
+    void optionsThatAreNotAFile_data();
+    void optionsThatAreNotAFile();
 };
 
 void TestCommandLine::parse_data() {
@@ -321,6 +323,56 @@ void TestCommandLine::program() {
         const bool oneLine = status == 1 || arguments.contains("--render");
         QCOMPARE(stdErr.count('\n'), oneLine ? 1 : 2);
     }
+}
+
+void TestCommandLine::optionsThatAreNotAFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO, which would block the first read") << "fifo";
+    QTest::newRow("a folder") << "folder";
+}
+
+// The real program starts with its defaults and says why once, however
+// often it reads its options; a quit signal then ends it as usual.
+void TestCommandLine::optionsThatAreNotAFile() {
+    QFETCH(QString, kind);
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath("config/palvos"));
+    const QString options = home.filePath("config/palvos/palvos.conf");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(options).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(options));
+
+    QProcessEnvironment settings = QProcessEnvironment::systemEnvironment();
+    settings.insert("QT_QPA_PLATFORM", "offscreen");
+    settings.insert("HOME", home.path());
+    settings.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    settings.insert("XDG_STATE_HOME", home.filePath("state"));
+    settings.insert("LANG", "fr_FR.UTF-8");
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) settings.remove(name);
+    QProcess process;
+    process.setProcessEnvironment(settings);
+    process.start(PALVO_PROGRAM, QStringList());
+    QVERIFY(process.waitForStarted(ProgramTimeoutMs));
+    const QString said = "« " + options + " » n'est pas un fichier ordinaire";
+    QString stdErr;
+    QDeadlineTimer deadline(ProgramTimeoutMs);
+    while (!stdErr.contains(said) && !deadline.hasExpired() &&
+           process.state() == QProcess::Running) {
+        process.waitForReadyRead(100);
+        stdErr += QString::fromLocal8Bit(process.readAllStandardError());
+    }
+    QVERIFY2(stdErr.contains(said), qPrintable(stdErr));
+    // The window is up and answers: the signal closes it.
+    QTest::qWait(500);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.terminate();
+    QVERIFY2(process.waitForFinished(ProgramTimeoutMs), "the program did not end");
+    stdErr += QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(stdErr.count(said), 1);
+    QVERIFY(kind == "fifo" ? QFileInfo(options).isFile() == false : QFileInfo(options).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
