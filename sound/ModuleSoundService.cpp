@@ -12,6 +12,18 @@
 #include "sound/SoundModule.h"
 #include "synth/MessageText.h"
 
+namespace {
+
+// "VERSION/HASH" with the hash's first twelve digits, enough to tell builds apart.
+QString ShownIdentity(const QByteArray& identity) {
+    constexpr int ShownDigits = 12;
+    const qsizetype slash = identity.lastIndexOf('/');
+    const QByteArray shown = slash < 0 ? identity : identity.left(slash + 1 + ShownDigits);
+    return QString::fromStdString(Quoted(shown.toStdString()));
+}
+
+}  // namespace
+
 QString TModuleSoundService::DefaultPath() {
     return QDir::cleanPath(QCoreApplication::applicationDirPath() + '/' +
                            QStringLiteral(PALVOS_SOUND_MODULE));
@@ -36,11 +48,18 @@ QString TModuleSoundService::Load() {
     // The module's log goes where the program's does, when it can tell.
     if (const auto setLog = reinterpret_cast<SoundLogSetter>(dlsym(library_.get(), SoundLogEntry)))
         setLog(log_);
+    const auto identity =
+        reinterpret_cast<SoundIdentityGetter>(dlsym(library_.get(), SoundIdentityEntry));
     QString why;
-    if (make == nullptr)
+    if (make == nullptr || identity == nullptr) {
         why = QCoreApplication::translate("ModuleSoundService", "il n’exporte pas %1")
-                  .arg(QLatin1String(SoundModuleEntry));
-    else {
+                  .arg(QLatin1String(make == nullptr ? SoundModuleEntry : SoundIdentityEntry));
+    } else if (const QByteArray its = identity(); its != PALVOS_SOUND_IDENTITY) {
+        why = QCoreApplication::translate("ModuleSoundService",
+                                          "il vient d’une autre version du programme : %1 au "
+                                          "lieu de %2")
+                  .arg(ShownIdentity(its), ShownIdentity(PALVOS_SOUND_IDENTITY));
+    } else {
         service_.reset(make());
         if (service_ == nullptr)
             why = QCoreApplication::translate("ModuleSoundService",

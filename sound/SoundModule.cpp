@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The sound module's entry points: the PulseAudio output, and where its log goes.
+// The sound module's entry points: the PulseAudio output, its build identity,
+// and where its log goes.
 #include <new>
 #include <string>
 #include <type_traits>
@@ -13,6 +14,11 @@
 SOUND_MODULE_ENTRY TSoundService* palvos_sound_service_1() noexcept {
     static_assert(std::is_same_v<decltype(&palvos_sound_service_1), SoundModuleFactory>);
     return new (std::nothrow) TPulseSoundService;
+}
+
+SOUND_MODULE_ENTRY const char* palvos_sound_identity() noexcept {
+    static_assert(std::is_same_v<decltype(&palvos_sound_identity), SoundIdentityGetter>);
+    return PALVOS_SOUND_IDENTITY;
 }
 
 SOUND_MODULE_ENTRY void palvos_sound_log_1(SoundLogSink sink) noexcept {

@@ -13,6 +13,17 @@ class TSoundService;
 constexpr const char* SoundModuleEntry = "palvos_sound_service_1";
 using SoundModuleFactory = TSoundService* (*)() noexcept;
 
+// The module exports its build identity too, and the program makes no
+// service from a module whose identity is not its own: a module of another
+// build may keep the entry point's name (a forgotten number, a build of
+// another version) and still be called wrongly. The identity is
+// "VERSION/HASH", the hash a SHA-256 of the interface headers (this one and
+// synth/SoundService.h) that CMake computes and compiles into both sides as
+// PALVOS_SOUND_IDENTITY (target sound_identity). The text is the module's
+// own, valid while it is loaded.
+constexpr const char* SoundIdentityEntry = "palvos_sound_identity";
+using SoundIdentityGetter = const char* (*)() noexcept;
+
 // Where the module's own log (SoundLog.h) goes: the module holds its own copy
 // of the log, so the program hands it this before making a service. Called on
 // any thread, the audio thread included; the text is valid during the call.

@@ -3,7 +3,8 @@
 // service that writes every call it gets to a log the test reads through
 // fake_sound_log), FAKE_MAKES_NOTHING (the entry point returns nullptr),
 // FAKE_UNRESOLVED (it calls a function no library has), and none of these (a
-// library without the entry point).
+// library without the entry point). Built with PALVOS_SOUND_IDENTITY, it
+// says that is its build identity.
 #include <cstdint>
 #include <new>
 #include <string>
@@ -11,6 +12,12 @@
 #include "synth/SoundService.h"
 
 #define EXPORTED extern "C" __attribute__((visibility("default")))
+
+#ifdef PALVOS_SOUND_IDENTITY
+EXPORTED const char* palvos_sound_identity() noexcept {
+    return PALVOS_SOUND_IDENTITY;
+}
+#endif
 
 #ifdef FAKE_MAKES_SERVICE
 namespace {

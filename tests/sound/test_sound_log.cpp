@@ -4,7 +4,10 @@
 // window's, all in the one "palvos.sound" category. Run with that rule and
 // a PULSE_SERVER where no server listens.
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
+#include <functional>
+#include <memory>
 #include <mutex>
 
 #include "controls/CheckBox.h"
@@ -44,6 +47,22 @@ class TestSoundLog final : public QObject {
 
     QtMessageHandler previous_ = nullptr;
 
+    // A fresh window playing through `sound`, "Entendre" ticked by a click,
+    // while `check` runs.
+    static void WithEntendreTicked(TSoundService& sound,
+                                   const std::function<void(TPalvos*)>& check) {
+        ResetProcessState(&sound);
+        const auto reset = qScopeGuard([] { ResetProcessState(nullptr); });
+        const std::unique_ptr<TPalvos> window(BuildProgramWindow().Window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTest::mouseClick(window->cbEntendre, Qt::LeftButton, {},
+                          QPoint(8, window->cbEntendre->height() / 2));
+        QVERIFY(window->cbEntendre->Checked());
+        check(window.get());
+        window->close();
+    }
+
 private slots:
     void init() {
         {
@@ -71,19 +90,27 @@ private slots:
 
     void windowTellsWhyEntendreIsSilent() {
         TModuleSoundService sound(PALVOS_SOUND_MODULE_FILE, {}, &LogSoundMessage);
-        ResetProcessState(&sound);
-        {
-            const std::unique_ptr<TPalvos> window(BuildProgramWindow().Window);
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-            QTest::mouseClick(window->cbEntendre, Qt::LeftButton, {},
-                              QPoint(8, window->cbEntendre->height() / 2));
-            QVERIFY(window->cbEntendre->Checked());
+        WithEntendreTicked(sound, [](TPalvos*) {
             QTRY_VERIFY2_WITH_TIMEOUT(SaidOnce("no sound"), qPrintable(SoundLines().join('\n')),
                                       5000);
-            window->close();
-        }
-        ResetProcessState(nullptr);
+        });
+    }
+
+    // A working module of another build, its entry point of the same name,
+    // is refused: its message once, and the no-sound sign on "Entendre".
+    void moduleOfAnotherBuildIsRefused() {
+        QStringList reports;
+        TModuleSoundService sound(
+            FAKE_FOREIGN_MODULE, [&](const QString& message) { reports << message; },
+            &LogSoundMessage);
+        WithEntendreTicked(sound, [&](TPalvos* window) {
+            QTRY_COMPARE_WITH_TIMEOUT(window->cbEntendre->toolTip(), TPalvos::NoSoundText(), 5000);
+            QTest::qWait(1500);  // past a retry
+            QCOMPARE(reports.size(), 1);
+            QVERIFY2(reports[0].contains("il vient d’une autre version du programme"),
+                     qPrintable(reports[0]));
+            QVERIFY(!sound.Loaded());
+        });
     }
 };
 

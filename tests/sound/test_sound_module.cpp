@@ -85,6 +85,10 @@ void TestSoundModule::unusableModuleIsToldOnceAndPlaysNothing_data() {
                                     << QString("il n’exporte pas palvos_sound_service_1");
     QTest::newRow("makes no service")
         << QString(FAKE_NOTHING_MODULE) << false << QString("il n’a pu créer la sortie audio");
+    QTest::newRow("another build's working module, its entry point of the same name")
+        << QString(FAKE_FOREIGN_MODULE) << false
+        << QString("il vient d’une autre version du programme : « %1 » au lieu de")
+               .arg(QString(FAKE_FOREIGN_IDENTITY).chopped(64 - 12));
     QTest::newRow("unresolved symbol")
         << QString(FAKE_UNRESOLVED_MODULE) << false << QString("undefined symbol: palvos_nowhere");
 }
