@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <cstring>
+#include <deque>
 #include <functional>
 
 #include "blocbtn/BlocBtn.h"
@@ -11,6 +15,7 @@
 #include "controls/CheckBox.h"
 #include "controls/SpinEdit.h"
 #include "controls/TrackBar.h"
+#include "files/SafeFile.h"
 #include "files/SettingFile.h"
 #include "mainwindow/U_Palvo.h"
 #include "mainwindow/UndoSteps.h"
@@ -18,6 +23,7 @@
 #include "synth/WaveBuffer.h"
 #include "tests/mainwindow/WindowTestCase.h"
 #include "tests/oracle/ExpectedSound.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
 
@@ -60,11 +66,15 @@ State StateOf(const TPalvos* window) {
     return s;
 }
 
-// The samples being heard, against the formula's for the state's setting.
-bool HeardIs(const State& s) {
+oracle::Amplitudes AmplitudesOf(const State& s) {
     oracle::Amplitudes a{};
     for (int k = 0; k < 16; ++k) std::memcpy(&a[k], &s.amplitudeBits[k], 8);
-    const oracle::Buffer expected = oracle::ExpectedBuffer(a, s.frequency);
+    return a;
+}
+
+// The samples being heard, against the formula's for the state's setting.
+bool HeardIs(const State& s) {
+    const oracle::Buffer expected = oracle::ExpectedBuffer(AmplitudesOf(s), s.frequency);
     if (WaveBuffer == nullptr) return false;
     for (int i = 0; i < oracle::BufferLength; ++i) {
         const uint8_t* p = WaveBuffer + HeaderSize + 2 * i;
@@ -235,6 +245,164 @@ private slots:
         QTest::mouseClick(window->bbSauve->Buttons(5), Qt::LeftButton);
         QTest::mouseClick(window->bbRestore->Buttons(5), Qt::LeftButton);  // as it is
         QCOMPARE(Stack()->count(), 1);
+    }
+
+    // Hours of work: 20,000 distinct steps, then every kept one undone from
+    // the event loop, as a held Ctrl+Z does. The oldest steps go, so memory
+    // stays flat; each undo gives back exactly the state before its step,
+    // and none holds the loop up long enough to be seen.
+    void twentyThousandStepsUndone() {
+        constexpr int Steps = 20000;
+        constexpr int Kept = TUndoSteps::StepLimit;
+        constexpr qint64 LongestStallMs = 100;
+        constexpr long GrowthLimitKiB = 8 * 1024;  // 20,000 kept steps would take about 60 MiB
+        std::deque<State> before;                  // the state before each of the last Kept steps
+        QElapsedTimer clock;
+        clock.start();
+        long startKiB = 0;
+        for (int k = 0; k < Steps; ++k) {
+            if (k == 2 * Kept) startKiB = ResidentKiB();  // the stack full, every buffer made
+            const int tag = k % 16;
+            TTrackBar* bar = tag < 8 ? window->Sin[tag + 1] : window->Cos[tag - 7];
+            before.push_back(StateOf(window));
+            if (before.size() > size_t(Kept)) before.pop_front();
+            bar->SetPosition((bar->Position() + 1 + k % 37) % 101);
+            window->Steps()->EndRun();
+            if (k % 1000 == 0) sound.calls.clear();
+        }
+        const qint64 stepsMs = clock.elapsed();
+        const long afterKiB = ResidentKiB();
+        QCOMPARE(Stack()->count(), Kept);
+
+        int undone = 0;
+        bool exact = true;
+        qint64 longest = 0;
+        QElapsedTimer gap;
+        QTimer press;
+        press.setInterval(0);
+        connect(&press, &QTimer::timeout, this, [&] {
+            longest = std::max(longest, gap.restart());
+            if (!Stack()->canUndo()) {
+                press.stop();
+                return;
+            }
+            Stack()->undo();
+            ++undone;
+            exact = exact && StateOf(window) == before[before.size() - size_t(undone)];
+        });
+        clock.restart();
+        gap.start();
+        press.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!press.isActive(), 60000);
+        const qint64 undoMs = clock.elapsed();
+        qInfo(
+            "%d steps in %lld ms; %d undone in %lld ms, the longest stall %lld ms; resident "
+            "memory %ld KiB after %d steps, %+ld KiB after %d",
+            Steps, stepsMs, undone, undoMs, longest, startKiB, 2 * Kept, afterKiB - startKiB,
+            Steps);
+        QCOMPARE(undone, Kept);
+        QVERIFY(exact);
+        QVERIFY(StateOf(window) == before.front());
+        QVERIFY(HeardIs(before.front()));
+        QVERIFY2(longest < LongestStallMs, qPrintable(QString::number(longest)));
+        QVERIFY2(afterKiB - startKiB < GrowthLimitKiB,
+                 qPrintable(QString::number(afterKiB - startKiB)));
+    }
+
+    // Undo and redo walk back and forth through steps of every kind in a
+    // row, an opened file (with its memories) and a restore among them.
+    void undoAcrossAnOpenedFileAndARestore() {
+        TSettingFile file;
+        file.Current.Amplitudes[3] = 1.25;
+        file.Current.Frequency = 523;
+        file.HasMemories = true;
+        file.Memories[6] = file.Current;
+        file.Memories[6]->Frequency = 330;
+        const QString path = folder_.filePath("suite.palvos");
+        std::string error;
+        QVERIFY(WriteSettingFile(path.toStdString(), file, error));
+        const std::vector<Action> steps = {
+            [](TPalvos* w, const QString&) { w->Sin[2]->SetPosition(30); },
+            [&](TPalvos* w, const QString&) {
+                QVERIFY(w->findChild<TFileCommands*>()->OpenSetting(path));
+            },
+            [](TPalvos* w, const QString&) { w->Cos[5]->SetPosition(70); },
+            [](TPalvos* w, const QString&) {
+                QTest::mouseClick(w->bbSauve->Buttons(3), Qt::LeftButton);
+            },
+            [](TPalvos* w, const QString&) { w->Freq->SetValue(1000); },
+            [](TPalvos* w, const QString&) {
+                QTest::mouseClick(w->bbRestore->Buttons(6), Qt::LeftButton);
+            },
+            [](TPalvos* w, const QString&) {
+                QTest::mouseClick(w->bbRestore->Buttons(3), Qt::LeftButton);
+            },
+            [](TPalvos* w, const QString&) { w->Sin[2]->SetPosition(90); },
+        };
+        std::vector<State> states = {StateOf(window)};
+        for (const Action& step : steps) {
+            step(window, folder_.path());
+            window->Steps()->EndRun();
+            states.push_back(StateOf(window));
+            QVERIFY(!(states.back() == states[states.size() - 2]));
+        }
+        QCOMPARE(Stack()->count(), int(steps.size()));
+        for (int round = 0; round < 2; ++round) {
+            for (size_t k = steps.size(); k-- > 0;) {
+                Stack()->undo();
+                QVERIFY2(StateOf(window) == states[k], qPrintable(QString::number(k)));
+                QVERIFY(HeardIs(states[k]));
+            }
+            for (size_t k = 1; k <= steps.size(); ++k) {
+                Stack()->redo();
+                QVERIFY2(StateOf(window) == states[k], qPrintable(QString::number(k)));
+                QVERIFY(HeardIs(states[k]));
+            }
+        }
+    }
+
+    // An export writes the setting as it was when it started, while undo and
+    // redo go on in the window.
+    void undoWhileASoundExportRuns() {
+        window->Sin[3]->SetPosition(40);
+        window->Steps()->EndRun();
+        const State first = StateOf(window);
+        window->Freq->SetValue(660);
+        window->Steps()->EndRun();
+        const State exported = StateOf(window);
+        // The write held at its start, as a slow disk would.
+        TSafeFile::SetStepHook([](TSafeFile::TStep step) {
+            if (step == TSafeFile::TStep::stOpened) QThread::msleep(800);
+        });
+        const auto unhook = qScopeGuard([] { TSafeFile::SetStepHook(nullptr); });
+        auto* files = window->findChild<TFileCommands*>();
+        QSignalSpy done(files, &TFileCommands::SoundExported);
+        constexpr int Loops = 10;  // tenths of a second
+        const QString path = folder_.filePath("pendant.wav");
+        QVERIFY(files->ExportSound(path, Loops));
+
+        Stack()->undo();
+        QVERIFY(StateOf(window) == first);
+        QVERIFY(HeardIs(first));
+        Stack()->undo();
+        Stack()->redo();
+        QVERIFY(StateOf(window) == first);
+        QVERIFY(files->Export() != nullptr);  // still writing
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.at(0).at(0).toBool(), true);
+        QVERIFY(StateOf(window) == first);
+
+        QFile wav(path);
+        QVERIFY(wav.open(QIODevice::ReadOnly));
+        const QByteArray bytes = wav.readAll();
+        QCOMPARE(bytes.size(), 44 + Loops * oracle::BufferLength * 2);
+        const oracle::Buffer loop =
+            oracle::ExpectedBuffer(AmplitudesOf(exported), exported.frequency);
+        for (int i = 0; i < Loops * oracle::BufferLength; ++i) {
+            const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + 44 + 2 * i;
+            if (int16_t(p[0] | p[1] << 8) != loop[size_t(i % oracle::BufferLength)])
+                QFAIL(qPrintable(QString("sample %1 is not the exported setting's").arg(i)));
+        }
     }
 };
 
