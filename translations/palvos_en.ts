@@ -114,6 +114,19 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
         <source>Pas de son : le module audio %1 est absent ou inutilisable (%2).</source>
         <translation>No sound: the sound module %1 is missing or unusable (%2).</translation>
     </message>
+    <message>
+        <source>il vient d’une autre version du programme : %1 au lieu de %2</source>
+        <translation>it is from another build of the program: %1 instead of %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformStart</name>
+    <message>
+        <source>%1 : la session graphique ne répond pas (%2) ; lancez-le depuis le bureau ou vérifiez DISPLAY, WAYLAND_DISPLAY et QT_QPA_PLATFORM
+</source>
+        <translation>%1: the graphical session does not answer (%2); start it from the desktop or check DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM
+</translation>
+    </message>
 </context>
 <context>
     <name>Presets</name>
@@ -578,6 +591,13 @@ Licence : GNU General Public License, version 3 ou ultérieure.</source>
 Builds a wave out of eight harmonics, draws it and lets you hear it.
 
 License: GNU General Public License, version 3 or later.</translation>
+    </message>
+</context>
+<context>
+    <name>TOptions</name>
+    <message>
+        <source>%1 n&apos;est pas un fichier ordinaire : les options reprennent leurs valeurs par défaut et ne seront pas gardées après cette séance.</source>
+        <translation>%1 is not a regular file: the options start from their defaults and will not be kept after this run.</translation>
     </message>
 </context>
 <context>
