@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <cerrno>
 #include <cstdio>
 
@@ -37,9 +38,13 @@ void Report(const QString& kept) {
             .arg(QString::fromStdString(Quoted(QFile::encodeName(kept).toStdString())));
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
-    // Once the event loop runs, so that the window that asked is up.
+    // Once the event loop runs, so that the window that asked is up, and
+    // over it even before it is active.
     QTimer::singleShot(0, qApp, [text] {
-        ShowPlainMessage(QApplication::activeWindow(), QMessageBox::Warning, text);
+        QWidget* parent = QApplication::activeWindow();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (parent == nullptr && window->isVisible()) parent = window;
+        ShowPlainMessage(parent, QMessageBox::Warning, text);
     });
 }
 
