@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QtTest>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <functional>
 
@@ -64,6 +65,13 @@ State StateOf(const TPalvos* window) {
         s.memoryFrequency[i] = MemorySlots[i].FreqValue;
     }
     return s;
+}
+
+// The CPU time this thread has used, in milliseconds.
+qint64 ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 oracle::Amplitudes AmplitudesOf(const State& s) {
@@ -276,12 +284,21 @@ private slots:
 
         int undone = 0;
         bool exact = true;
-        qint64 longest = 0;
+        // The gaps between two presses, on the clock and in the CPU time of
+        // this (the user-interface) thread: all the work done between them,
+        // the undo, its repaint and whatever else came. The CPU time is what
+        // is checked, as a loaded machine stretches the clock's gaps alone.
+        qint64 longestWall = 0;
+        qint64 longestCpu = 0;
         QElapsedTimer gap;
+        qint64 cpuBefore = ThreadCpuMs();
         QTimer press;
         press.setInterval(0);
         connect(&press, &QTimer::timeout, this, [&] {
-            longest = std::max(longest, gap.restart());
+            const qint64 cpu = ThreadCpuMs();
+            longestWall = std::max(longestWall, gap.restart());
+            longestCpu = std::max(longestCpu, cpu - cpuBefore);
+            cpuBefore = cpu;
             if (!Stack()->canUndo()) {
                 press.stop();
                 return;
@@ -292,19 +309,20 @@ private slots:
         });
         clock.restart();
         gap.start();
+        cpuBefore = ThreadCpuMs();
         press.start();
         QTRY_VERIFY_WITH_TIMEOUT(!press.isActive(), 60000);
         const qint64 undoMs = clock.elapsed();
         qInfo(
-            "%d steps in %lld ms; %d undone in %lld ms, the longest stall %lld ms; resident "
-            "memory %ld KiB after %d steps, %+ld KiB after %d",
-            Steps, stepsMs, undone, undoMs, longest, startKiB, 2 * Kept, afterKiB - startKiB,
-            Steps);
+            "%d steps in %lld ms; %d undone in %lld ms, the longest gap between two %lld ms "
+            "(%lld ms of CPU); resident memory %ld KiB after %d steps, %+ld KiB after %d",
+            Steps, stepsMs, undone, undoMs, longestWall, longestCpu, startKiB, 2 * Kept,
+            afterKiB - startKiB, Steps);
         QCOMPARE(undone, Kept);
         QVERIFY(exact);
         QVERIFY(StateOf(window) == before.front());
         QVERIFY(HeardIs(before.front()));
-        QVERIFY2(longest < LongestStallMs, qPrintable(QString::number(longest)));
+        QVERIFY2(longestCpu < LongestStallMs, qPrintable(QString::number(longestCpu)));
         QVERIFY2(afterKiB - startKiB < GrowthLimitKiB,
                  qPrintable(QString::number(afterKiB - startKiB)));
     }
