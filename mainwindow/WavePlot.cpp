@@ -628,6 +628,15 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
         canvas.Flush();
         std::vector<QRect> runs;
         CurveRuns(rows, thick, runs);
+        // As wide as it is high: a steep stretch, one column per device
+        // column, would otherwise be one device pixel thin, thinner than the
+        // separate harmonics drawn under it.
+        // Kept within the columns of the curve at ratio 1.
+        const int spread = (thick - 1) / 2;
+        for (QRect& run : runs) {
+            run.setLeft(std::max(0, run.left() - spread));
+            run.setRight(std::min(D - 1, run.right() + thick - 1 - spread));
+        }
         FillDevice(canvas.Painter(), runs, QColor(0, 0, 0), ratio);
     }
     DrawClipping(canvas, sums, cy, options.Upward);

@@ -41,7 +41,8 @@ QVector<QPoint> CurveVertices(const TAmplitudes& amplitudes, const TPlotGeometry
 
 // Red axes through the middle, then the black curve: at ratio 1 through the
 // canvas's lines between the vertices; at a higher device pixel ratio
-// evaluated at every device column, one logical pixel thick. Where the sum
+// evaluated at every device column, one logical pixel thick across as well
+// as down, so never thinner than the separate harmonics. Where the sum
 // is beyond full scale (clipped in the sound), red runs along the
 // full-scale row. What the options add lies between the axes and the curve:
 // the separate harmonics, then the scales over them.
