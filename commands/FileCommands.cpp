@@ -33,6 +33,25 @@ static_assert(MemoryCount == FileMemoryCount, "a file holds every memory");
 
 namespace {
 
+// While it lives, hides those of `widgets` that show: a picture holds the
+// drawing and its marks alone.
+class THiddenForPicture final {
+public:
+    explicit THiddenForPicture(const QList<QPointer<QWidget>>& widgets) {
+        for (QWidget* w : widgets)
+            if (w != nullptr && w->isVisible()) hidden_.append(w);
+        for (QWidget* w : hidden_) w->hide();
+    }
+    ~THiddenForPicture() {
+        for (QWidget* w : hidden_) w->show();
+    }
+    THiddenForPicture(const THiddenForPicture&) = delete;
+    THiddenForPicture& operator=(const THiddenForPicture&) = delete;
+
+private:
+    QList<QWidget*> hidden_;
+};
+
 QString SettingFilter() {
     return TFileCommands::tr("Réglages Palvos (*.palvos)");
 }
@@ -173,6 +192,7 @@ bool TFileCommands::ExportSound(const QString& path, int steps) {
 }
 
 QImage TFileCommands::Picture() const {
+    const THiddenForPicture drawingAlone(screenOnly_);
     return window_->grab(window_->DrawingArea()).toImage();
 }
 
@@ -192,6 +212,7 @@ bool TFileCommands::ExportPicture(const QString& path) {
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle("Palvos");
         QPainter painter(&svg);
+        const THiddenForPicture drawingAlone(screenOnly_);
         // The window paints itself and its layers into the SVG as on screen.
         window_->render(&painter, QPoint(), QRegion(area),
                         QWidget::DrawWindowBackground | QWidget::DrawChildren);

@@ -68,8 +68,12 @@ public:
     void CopyPicture();
     void ApplyPreset(int index);
 
-    // The drawing area as it is now, at its current size.
+    // The drawing area as it is now, at its current size, without what is
+    // shown over it on the screen only.
     QImage Picture() const;
+    // `widget`, over the drawing area, stays out of pictures (exported or
+    // copied) while it shows.
+    void LeaveOutOfPictures(QWidget* widget) { screenOnly_.append(widget); }
 
 signals:
     // An export has ended: written, failed (its message shown) or cancelled.
@@ -94,6 +98,7 @@ private:
     QMenu* menu_;
     QPointer<TExportJob> export_;
     TCommands commands_;
+    QList<QPointer<QWidget>> screenOnly_;
 };
 
 // Sets up the WAV export's duration dialog: its title, label, range and

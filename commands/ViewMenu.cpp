@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QUndoCommand>
 
 #include "mainwindow/U_Palvo.h"
+#include "mainwindow/UndoSteps.h"
 #include "synth/Synthesis.h"
 #include "synth/WaveBuffer.h"
 #include "views/Options.h"
@@ -23,6 +25,28 @@ constexpr Key Keys[] = {
     {"affichage/harmoniques-separees", &TViewOptions::Harmonics},
     {"affichage/spectre", &TViewOptions::Spectrum},
     {"affichage/boucle-sans-saut", &TViewOptions::Seamless},
+};
+
+// One option set as a step of the window's undo stack; undo gives it back
+// its value from before, leaving the other options as they are then.
+class TOptionStep final : public QUndoCommand {
+public:
+    TOptionStep(TViewControl* views, bool TViewOptions::*option, bool on, const QString& name)
+        : QUndoCommand(name), views_(views), option_(option), on_(on) {}
+
+    void undo() override { Set(!on_); }
+    void redo() override { Set(on_); }
+
+private:
+    void Set(bool on) {
+        TViewOptions options = views_->Options();
+        options.*option_ = on;
+        views_->SetOptions(options);
+    }
+
+    TViewControl* views_;
+    bool TViewOptions::*option_;
+    bool on_;
 };
 
 }  // namespace
@@ -67,8 +91,28 @@ TViewControl::TViewControl(TPalvos* window)
             window_->showNormal();
         }
     });
+    lessonView_ = new QAction(tr("Vue de cours"), this);
+    lessonView_->setToolTip(
+        tr("Graduations, courbe vers le haut, harmoniques séparées et boucle sans saut"));
+    connect(lessonView_, &QAction::triggered, this, [this] {
+        TViewOptions options = options_;
+        options.Graduations = options.Upward = options.Harmonics = options.Seamless = true;
+        SetOptions(options);
+    });
+    plainView_ = new QAction(tr("Vue d'origine"), this);
+    plainView_->setToolTip(tr("Toutes les vues éteintes : le dessin et la boucle d'origine"));
+    connect(plainView_, &QAction::triggered, this, [this] { SetOptions(TViewOptions()); });
     window->installEventFilter(this);
     Apply();
+}
+
+void TViewControl::AskSeamless() {
+    if (options_.Seamless) return;
+    TUndoSteps* steps = window_->Steps();
+    // A run of changes under way (the frequency being typed) ends here.
+    steps->EndRun();
+    steps->Stack()->push(
+        new TOptionStep(this, &TViewOptions::Seamless, true, tr("boucle sans saut")));
 }
 
 void TViewControl::AddOption(const QString& caption, bool TViewOptions::*option) {
@@ -93,6 +137,9 @@ QAction* TViewControl::Action(bool TViewOptions::*option) const {
 QMenu* TViewControl::CreateMenu(QWidget* parent) {
     auto* menu = new QMenu(tr("Affic&hage"), parent);
     for (const auto& entry : actions_) menu->addAction(entry.second);
+    menu->addSeparator();
+    menu->addAction(lessonView_);
+    menu->addAction(plainView_);
     menu->addSeparator();
     menu->addAction(fullScreen_);
     return menu;

@@ -49,6 +49,14 @@ public:
     QAction* Action(bool TViewOptions::*option) const;
     // "Plein écran" (F11): the drawing area takes the screen, the panel stays whole.
     QAction* FullScreenAction() const { return fullScreen_; }
+    // "Vue de cours": the scales, the upward curve, the separate harmonics
+    // and the seamless loop at once; "Vue d'origine": every option off.
+    QAction* LessonViewAction() const { return lessonView_; }
+    QAction* PlainViewAction() const { return plainView_; }
+
+    // Switches the seamless loop on as one undoable step of the window's
+    // (undone, it goes off again, whatever the other options do meanwhile).
+    void AskSeamless();
     TSpectrumView* Spectrum() const { return spectrum_; }
 
 signals:
@@ -67,5 +75,7 @@ private:
     TViewOptions options_;
     std::vector<std::pair<bool TViewOptions::*, QAction*>> actions_;
     QAction* fullScreen_ = nullptr;
+    QAction* lessonView_ = nullptr;
+    QAction* plainView_ = nullptr;
     TSpectrumView* spectrum_ = nullptr;  // made when first shown; owned by the window
 };

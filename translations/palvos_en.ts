@@ -671,6 +671,13 @@ License: GNU General Public License, version 3 or later.</translation>
     </message>
 </context>
 <context>
+    <name>TSeamNotice</name>
+    <message>
+        <source>La boucle saute 10 fois par seconde à %1 Hz</source>
+        <translation>The loop jumps 10 times a second at %1 Hz</translation>
+    </message>
+</context>
+<context>
     <name>TSessionKeeper</name>
     <message>
         <source>le dossier « %1 » ne peut pas être créé</source>
@@ -830,6 +837,26 @@ License: GNU General Public License, version 3 or later.</translation>
     <message>
         <source>Affic&amp;hage</source>
         <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Vue de cours</source>
+        <translation>Lesson View</translation>
+    </message>
+    <message>
+        <source>Graduations, courbe vers le haut, harmoniques séparées et boucle sans saut</source>
+        <translation>Scales, Positive Up, Separate Harmonics and Seamless Loop</translation>
+    </message>
+    <message>
+        <source>Vue d&apos;origine</source>
+        <translation>Original View</translation>
+    </message>
+    <message>
+        <source>Toutes les vues éteintes : le dessin et la boucle d&apos;origine</source>
+        <translation>Every view off: the original drawing and loop</translation>
+    </message>
+    <message>
+        <source>boucle sans saut</source>
+        <translation>Seamless Loop</translation>
     </message>
 </context>
 <context>
