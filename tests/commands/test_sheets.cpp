@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -259,6 +263,35 @@ private slots:
         QVERIFY(!written);
         QVERIFY2(message.contains("5\u202F000"), qPrintable(message));
         QVERIFY(!QFile::exists(path));
+    }
+
+    void printDialogWritesAPdfAtFirst() {
+        // "Print to file (PDF)" into the home folder, without a printer.
+        QTemporaryDir home;
+        const QByteArray homeBefore = qgetenv("HOME");
+        const auto restore = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+        qputenv("HOME", home.path().toLocal8Bit());
+        QAction* entry = nullptr;
+        for (QAction* title : window->MenuBar()->actions())
+            if (title->menu() != nullptr)
+                for (QAction* a : title->menu()->actions())
+                    if (a->text() == "Imprimer une fiche…") entry = a;
+        QVERIFY(entry);
+        QCOMPARE(entry->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->inherits("QPrintDialog"));
+            title = dialog->windowTitle();
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        entry->trigger();
+        QCOMPARE(title, QString("Imprimer une fiche"));
+        const QString pdf = home.filePath("fiche-palvos.pdf");
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+        QVERIFY(QString::fromUtf8(Run("pdftotext", {pdf, "-"})).contains("Fréquence fondamentale"));
     }
 
     // Last: the English row leaves the program's English texts installed.
