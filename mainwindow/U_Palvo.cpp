@@ -436,7 +436,17 @@ void TPalvos::Paint() {
     g.Hw = frameGeometry().height() - menuBarHeight_;
     TPlotOptions options = PlotOptions;
     options.Frequency = Frequency;
+    options.Paper = paper_;
+    // Over the silver the window's background has already filled in.
+    if (paper_) painter.fillRect(0, 0, g.W - g.P, g.H, Qt::white);
     DrawWave(canvas, Amplitudes, g, options);
+}
+
+void TPalvos::RenderDrawing(QPainter& painter, bool paper) {
+    paper_ = paper;
+    render(&painter, QPoint(), QRegion(DrawingArea()),
+           QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    paper_ = false;
 }
 
 void TPalvos::paintEvent(QPaintEvent*) {

@@ -115,6 +115,11 @@ public:
 
     // Repaints the drawing area at once.
     void RepaintWave();
+    // Paints the drawing area as it is now, with its layers (the saturation
+    // mark) and the chosen views, into `painter` from its origin, in logical
+    // pixels at the painter's device pixel ratio. With `paper`, for print: on
+    // white, the axes and scales grey, the curve black.
+    void RenderDrawing(QPainter& painter, bool paper);
 
     // Makes a whole state current, the way a memory is restored: the memories
     // (if given) with the save buttons' down states and the memory tips, then
@@ -181,6 +186,7 @@ private:
     QTimer* soundRetry_ = nullptr;              // runs while "Entendre" is ticked
     QPalette entendrePalette_;                  // the caption's colours while all is well
     QTimer frameWatch_;
+    bool paper_ = false;                      // RenderDrawing for print is under way
     bool frameFitted_ = false;                // the first show has started the watch
     QMargins fittedMargins_{-1, -1, -1, -1};  // the frame last fitted, in pixels
 };

@@ -275,6 +275,7 @@ const QColor HarmonicColours[HarmonicCount] = {
 };
 
 const QColor AxisRed(255, 0, 0);
+const QColor AxisGrey(150, 150, 150);  // on paper: behind the black curve, never mistaken for it
 const QColor ClipRed(220, 0, 0);
 
 // The scales' marks for the last drawing's frequency, width and orientation:
@@ -327,7 +328,9 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     const int N = g.W - g.P;
     painter.save();
     painter.setClipRect(0, 0, std::max(0, N), g.H);
-    static const QPen tick(AxisRed, 1, Qt::SolidLine, Qt::SquareCap);
+    static const QPen redTick(AxisRed, 1, Qt::SolidLine, Qt::SquareCap);
+    static const QPen greyTick(AxisGrey, 1, Qt::SolidLine, Qt::SquareCap);
+    const QPen& tick = options.Paper ? greyTick : redTick;
     static const QPen text(QColor(40, 40, 40));
     const QFontMetrics metrics = painter.fontMetrics();
     const int textHeight = metrics.height();
@@ -582,7 +585,7 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
     const int cx = g.cx();
     const int cy = g.cy();
     const int N = g.W - g.P;
-    canvas.SetPenColor(AxisRed);
+    canvas.SetPenColor(options.Paper ? AxisGrey : AxisRed);
     canvas.MoveTo(0, cy);
     canvas.LineTo(g.W, cy);
     canvas.MoveTo(cx, 0);

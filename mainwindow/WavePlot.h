@@ -28,6 +28,7 @@ struct TPlotOptions {
     bool Upward = false;       // a positive sum above the axis: y' = 2·cy − y
     bool Harmonics = false;    // each non-zero harmonic as a thin curve under the sum
     int32_t Frequency = 440;   // hertz, for the time scale's labels
+    bool Paper = false;        // for print: grey axes and ticks (the white ground is the caller's)
 };
 
 // The vertical pixel position of the curve at phase phi (radians).

@@ -116,6 +116,25 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
 </context>
 <context>
+    <name>PictureFormat</name>
+    <message>
+        <source>Une image de %1 pixels de large est trop grande : la largeur ne peut dépasser %2 pixels.</source>
+        <translation>A picture %1 pixels wide is too large: the width cannot exceed %2 pixels.</translation>
+    </message>
+    <message>
+        <source>Une image de %1 pixels de large est trop petite : il en faut au moins %2.</source>
+        <translation>A picture %1 pixels wide is too small: it needs at least %2.</translation>
+    </message>
+    <message>
+        <source>%1 cm à %2 points par pouce font %3 pixels de large : la largeur ne peut dépasser %4 pixels, soit %5 cm.</source>
+        <translation>%1 cm at %2 dots per inch makes %3 pixels: the width cannot exceed %4 pixels, which is %5 cm.</translation>
+    </message>
+    <message>
+        <source>%1 cm à %2 points par pouce font moins de %3 pixels : il faut au moins %4 cm.</source>
+        <translation>%1 cm at %2 dots per inch makes fewer than %3 pixels: it needs at least %4 cm.</translation>
+    </message>
+</context>
+<context>
     <name>Presets</name>
     <message>
         <source>Silence</source>
@@ -449,6 +468,26 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
         <source>Une exportation du son est déjà en cours.</source>
         <translation>A sound export is already under way.</translation>
     </message>
+    <message>
+        <source>La fiche n&apos;a pas pu être préparée en PDF.</source>
+        <translation>The worksheet could not be made into a PDF.</translation>
+    </message>
+    <message>
+        <source>Fiche Palvos</source>
+        <translation>Palvos Worksheet</translation>
+    </message>
+    <message>
+        <source>fiche-palvos.pdf</source>
+        <translation>palvos-worksheet.pdf</translation>
+    </message>
+    <message>
+        <source>Imprimer une fiche</source>
+        <translation>Print Worksheet</translation>
+    </message>
+    <message>
+        <source>L&apos;imprimante « %1 » n&apos;a pas accepté la fiche.</source>
+        <translation>The printer “%1” did not accept the worksheet.</translation>
+    </message>
 </context>
 <context>
     <name>THelpWindow</name>
@@ -495,6 +534,10 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     <message>
         <source>&lt;h3&gt;En ligne de commande&lt;/h3&gt;&lt;p&gt;&lt;tt&gt;Palvo FICHIER&lt;/tt&gt; ouvre un réglage au départ. &lt;tt&gt;Palvo --render SORTIE.wav [--seconds S] [--seamless] [FICHIER]&lt;/tt&gt; écrit le son sans fenêtre ni serveur de son, &lt;tt&gt;--seamless&lt;/tt&gt; en boucle sans saut. &lt;tt&gt;Palvo --lang en&lt;/tt&gt; (ou &lt;tt&gt;fr&lt;/tt&gt;) choisit la langue. &lt;tt&gt;Palvo --help&lt;/tt&gt; résume l&apos;usage.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;On the command line&lt;/h3&gt;&lt;p&gt;&lt;tt&gt;Palvo FILE&lt;/tt&gt; opens a setting at start. &lt;tt&gt;Palvo --render OUT.wav [--seconds S] [--seamless] [FILE]&lt;/tt&gt; writes the sound with no window and no sound server, &lt;tt&gt;--seamless&lt;/tt&gt; as a seamless loop. &lt;tt&gt;Palvo --lang fr&lt;/tt&gt; (or &lt;tt&gt;en&lt;/tt&gt;) chooses the language. &lt;tt&gt;Palvo --help&lt;/tt&gt; sums up the usage.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Avant le fichier, « Exporter l&apos;image… » demande la taille de l&apos;image : celle de l&apos;écran, une largeur en pixels (4000 au plus) ou en centimètres à 300 points par pouce, et si elle est pour l&apos;impression (fond blanc, courbe noire, axes gris). « Imprimer une fiche… » (Ctrl+P) imprime, ou écrit en PDF, une page A4 : la courbe telle qu&apos;elle est dessinée, le tableau des amplitudes avec A et φ de chaque harmonique, le spectre, la fréquence et la légende.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Before the file, “Export Picture…” asks for the picture’s size: the screen’s, a width in pixels (4000 at most) or in centimetres at 300 dots per inch, and whether it is for print (white background, black curve, grey axes). “Print Worksheet…” (Ctrl+P) prints one A4 page, or writes it as a PDF: the curve as it is drawn, the table of amplitudes with each harmonic’s A and φ, the spectrum, the frequency and the legend.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -579,6 +622,10 @@ Builds a wave out of eight harmonics, draws it and lets you hear it.
 
 License: GNU General Public License, version 3 or later.</translation>
     </message>
+    <message>
+        <source>Imprimer une fiche…</source>
+        <translation>Print Worksheet…</translation>
+    </message>
 </context>
 <context>
     <name>TPalvos</name>
@@ -661,6 +708,45 @@ License: GNU General Public License, version 3 or later.</translation>
     <message>
         <source>mémoire %1 rappelée</source>
         <translation>Recall Memory %1</translation>
+    </message>
+</context>
+<context>
+    <name>TPictureDialog</name>
+    <message>
+        <source>Taille de l&apos;image</source>
+        <translation>Picture Size</translation>
+    </message>
+    <message>
+        <source>Taille de l&apos;écran (%1 × %2 pixels)</source>
+        <translation>Screen size (%1 × %2 pixels)</translation>
+    </message>
+    <message>
+        <source>Largeur en pixels :</source>
+        <translation>Width in pixels:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>Au plus %1 pixels</source>
+        <translation>At most %1 pixels</translation>
+    </message>
+    <message>
+        <source> cm</source>
+        <translation> cm</translation>
+    </message>
+    <message>
+        <source>Pour l&apos;impression : fond blanc, courbe noire, axes gris</source>
+        <translation>For print: white background, black curve, grey axes</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 pixels</translation>
+    </message>
+    <message>
+        <source>Largeur en centimètres, à %1 points par pouce :</source>
+        <translation>Width in centimetres, at %1 dots per inch:</translation>
     </message>
 </context>
 <context>
@@ -898,6 +984,69 @@ License: GNU General Public License, version 3 or later.</translation>
     <message>
         <source>Impossible d&apos;écrire %1 : la durée doit aller de 0,1 s à 10 minutes par pas de 0,1 s.</source>
         <translation>Cannot write %1: the duration must be 0.1 s to 10 minutes in steps of 0.1 s.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkSheet</name>
+    <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>%1F</source>
+        <translation>%1F</translation>
+    </message>
+    <message>
+        <source>Harmonique</source>
+        <translation>Harmonic</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Cosinus</source>
+        <translation>Cosine</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>φ</source>
+        <translation>φ</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1°</source>
+        <translation>%1°</translation>
+    </message>
+    <message>
+        <source>A : amplitude du terme A·sin(nθ + φ) ; φ : sa phase, depuis l&apos;axe des sinus.</source>
+        <translation>A: the amplitude of the term A·sin(nθ + φ); φ: its phase, from the sine axis.</translation>
+    </message>
+    <message>
+        <source>Palvos : une onde et ses harmoniques</source>
+        <translation>Palvos: a wave and its harmonics</translation>
+    </message>
+    <message>
+        <source>Fréquence fondamentale : %1 Hz</source>
+        <translation>Fundamental frequency: %1 Hz</translation>
+    </message>
+    <message>
+        <source>Spectre</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>Fiche Palvos</source>
+        <translation>Palvos Worksheet</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "synth/HarmonicPolar.h"
 #include "synth/Warnings.h"
 #include "views/WarningDisplay.h"
 
@@ -14,10 +15,9 @@ QVector<TSpectrumBar> SpectrumBars(const TAmplitudes& amplitudes, int32_t freque
     for (int n = 1; n <= HarmonicCount; ++n) {
         TSpectrumBar bar;
         bar.harmonic = n;
-        const double s = amplitudes[n];
-        const double c = amplitudes[HarmonicCount + n];
-        bar.amplitude = std::hypot(s, c);
-        bar.phase = bar.amplitude == 0 ? 0 : std::atan2(c, s) * 180 / M_PI;
+        const THarmonicPolar polar = HarmonicPolar(amplitudes, n);
+        bar.amplitude = polar.Amplitude;
+        bar.phase = polar.Phase;
         bar.hertz = std::llabs(static_cast<int64_t>(n) * frequency);
         bar.folds = bar.hertz > FoldLimit;
         bars.append(bar);

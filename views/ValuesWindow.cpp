@@ -12,10 +12,10 @@
 #include "controls/TrackBar.h"
 #include "mainwindow/ScreenFit.h"
 #include "mainwindow/U_Palvo.h"
+#include "synth/HarmonicPolar.h"
 
 namespace {
 
-constexpr double DegreesPerRadian = 180.0 / M_PI;
 constexpr int WindowGap = 8;  // pixels between the main window and this one
 
 QString HarmonicCaption(int n) {
@@ -108,13 +108,11 @@ void TValuesWindow::ShowSetting() {
         }
         row.frequency->setText(
             tr("%1 Hz").arg(locale.toString(static_cast<qint64>(n) * Frequency)));
-        const double amplitude = std::hypot(sine, cosine);
-        row.amplitude->setText(locale.toString(amplitude, 'f', 2));
-        row.phase->setText(
-            amplitude == 0.0
-                ? QStringLiteral("\u2014")
-                : tr("%1\u00B0")
-                      .arg(locale.toString(std::atan2(cosine, sine) * DegreesPerRadian, 'f', 1)));
+        const THarmonicPolar polar = HarmonicPolar(Amplitudes, n);
+        row.amplitude->setText(locale.toString(polar.Amplitude, 'f', 2));
+        row.phase->setText(polar.Amplitude == 0.0
+                               ? QStringLiteral("\u2014")
+                               : tr("%1\u00B0").arg(locale.toString(polar.Phase, 'f', 1)));
     }
 }
 

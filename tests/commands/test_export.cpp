@@ -6,12 +6,14 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "commands/ExportLegend.h"
 #include "commands/FileCommands.h"
+#include "commands/PictureDialog.h"
 #include "mainwindow/U_Palvo.h"
 #include "tests/mainwindow/WindowTestCase.h"
 
@@ -57,12 +59,19 @@ private slots:
         QFETCH(QString, written);
         QFETCH(bool, svg);
         const QString path = folder_->filePath(typed);
+        // The picture's size first, as it is; then the file.
         QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->selectNameFilter(filter);
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            auto* size = qobject_cast<TPictureDialog*>(QApplication::activeModalWidget());
+            QVERIFY(size);
+            QVERIFY(size->ScreenChoice()->isChecked());
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->selectNameFilter(filter);
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            size->accept();
         });
         Menu()->Commands().ExportPicture->trigger();
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList({written}));
