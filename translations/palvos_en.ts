@@ -135,6 +135,37 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
 </context>
 <context>
+    <name>PlatformStart</name>
+    <message>
+        <source>%1 : Qt n&apos;a aucun module pour la plateforme graphique « %2 » (il a : %3)
+</source>
+        <translation>%1: Qt has no module for the graphical platform &apos;%2&apos; (it has: %3)
+</translation>
+    </message>
+    <message>
+        <source>%1 : Qt n&apos;a aucun module pour la plateforme graphique « %2 » ; installez le paquet qt6-wayland
+</source>
+        <translation>%1: Qt has no module for the graphical platform &apos;%2&apos;; install the qt6-wayland package
+</translation>
+    </message>
+    <message>
+        <source>%1 : la plateforme graphique « %2 » n&apos;a pu ouvrir aucun affichage (%3) ; lancez le programme depuis le bureau
+</source>
+        <translation>%1: the graphical platform &apos;%2&apos; could not open a display (%3); start the program from the desktop
+</translation>
+    </message>
+    <message>
+        <source>%1 : Qt n&apos;a pu ouvrir aucun affichage (%2) ; lancez le programme depuis le bureau
+</source>
+        <translation>%1: Qt could not open a display (%2); start the program from the desktop
+</translation>
+    </message>
+    <message>
+        <source>ni DISPLAY ni WAYLAND_DISPLAY n&apos;est défini</source>
+        <translation>neither DISPLAY nor WAYLAND_DISPLAY is set</translation>
+    </message>
+</context>
+<context>
     <name>Presets</name>
     <message>
         <source>Silence</source>
