@@ -51,13 +51,14 @@ TPictureDialog::TPictureDialog(const QSize& screen, QWidget* parent)
     paper_ = new QCheckBox(tr("Pour l'impression : fond blanc, courbe noire, axes gris"), this);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(screen_, 0, 0, 1, 3);
+    grid->addWidget(screen_, 0, 0, 1, 2);
     grid->addWidget(pixels_, 1, 0);
     grid->addWidget(widthPixels_, 1, 1);
     grid->addWidget(centimetres_, 2, 0);
     grid->addWidget(widthCentimetres_, 2, 1);
-    grid->addWidget(centimetresPixels_, 2, 2);
-    grid->setColumnStretch(2, 1);
+    // Under the width rather than beside it: the dialog stays narrow enough
+    // for a 1024-pixel screen at scale 2.
+    grid->addWidget(centimetresPixels_, 3, 1, Qt::AlignRight);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TPictureDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TPictureDialog::reject);
