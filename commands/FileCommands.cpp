@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintDialog>
@@ -376,7 +377,11 @@ void ShapeDurationDialog(QInputDialog& dialog) {
     constexpr int FrameButtons = 160;  // pixels: the icon and three buttons of a title bar
     const QFont title = QApplication::font("QMdiSubWindowTitleBar");
     const int wanted = QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) + FrameButtons;
-    dialog.setMinimumWidth(std::max(dialog.minimumSizeHint().width(), wanted));
+    // Its hint first, which lays the dialog out: its own layout would then
+    // hold it to that minimum, over the width set here.
+    const int least = dialog.minimumSizeHint().width();
+    dialog.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    dialog.setMinimumWidth(std::max(least, wanted));
 }
 
 void TFileCommands::AskExportPicture() {

@@ -92,11 +92,13 @@ private slots:
         QCOMPARE(dialog.doubleMinimum(), 0.1);
         QCOMPARE(dialog.doubleMaximum(), 600.0);
         // The title in a bold title-bar font, with room for a frame's icon
-        // and three buttons of about 24 pixels each.
+        // and three buttons of about 24 pixels each, and for the padding
+        // between them and at the frame's ends (openbox cut the title of a
+        // dialog held to its layout's 200 pixels).
         QFont bold = dialog.font();
         bold.setBold(true);
         QVERIFY(dialog.width() >=
-                QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * 24);
+                QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * 24 + 24);
     }
 
     void legendText_data() {

@@ -26,11 +26,12 @@ TPlotGeometry DesignSize() {
 
 // At a device pixel ratio r the image holds r × r device pixels per logical one.
 QImage Render(const TAmplitudes& a, const TPlotGeometry& g, int ratio = 1,
-              const TPlotOptions& options = {}) {
+              const TPlotOptions& options = {}, const QFont& font = QFont()) {
     QImage image(g.W * ratio, g.H * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(192, 192, 192));
     QPainter painter(&image);
+    painter.setFont(font);
     TCanvas canvas(painter);
     DrawWave(canvas, a, g, options);
     return image;
@@ -559,6 +560,47 @@ private slots:
             }
         }
         QVERIFY(captionPixels > 20 * ratio * ratio);
+    }
+
+    void twoPeriodsLabelKeepsClearOfTheSum_data() {
+        QTest::addColumn<int>("width");  // of the drawing area
+        QTest::addColumn<int>("ratio");
+        for (const int ratio : {1, 2}) {
+            for (const int width : {396, 402, 420, 600})
+                QTest::addRow("%d px, scale %d", width, ratio) << width << ratio;
+        }
+    }
+    void twoPeriodsLabelKeepsClearOfTheSum() {
+        // "2T", above the axis at the right end, leaves a pixel around the
+        // sum, which comes steeply down to the axis there (the window under
+        // a thin frame is 402 pixels wide).
+        QFETCH(int, width);
+        QFETCH(int, ratio);
+        const TPlotGeometry g{width + 207, 487, 207, 512};
+        const TAmplitudes a = InitialSetting();
+        const int cx = width / 2;
+        const int cy = g.H / 2;
+        // The window's small font.
+        QFont font;
+        font.setPointSize(8);
+        const QImage plain = Render(a, g, ratio);
+        const QImage scales = Render(a, g, ratio, {true, false, false, 440}, font);
+        const int textHeight = QFontMetrics(font).height();
+        int twoPixels = 0;
+        for (int y = (cy - 6 - textHeight) * ratio; y < (cy - 2) * ratio; ++y) {
+            for (int x = (2 * cx - cx / 3) * ratio; x < width * ratio - 1; ++x) {
+                const QRgb p = scales.pixel(x, y);
+                if (p == plain.pixel(x, y) || p == Red) continue;
+                ++twoPixels;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        QVERIFY2(plain.pixel(x + dx, y + dy) != Black,
+                                 qPrintable(QString("2T at device pixel %1, %2 touches the sum")
+                                                .arg(x)
+                                                .arg(y)));
+            }
+        }
+        QVERIFY(twoPixels > 10 * ratio * ratio);
     }
 
     void linesLeaveOutTheirLastPoint() {
