@@ -8,6 +8,7 @@
 #include <QToolTip>
 
 #include "controls/SpinEdit.h"
+#include "controls/TrackBar.h"
 #include "mainwindow/U_Palvo.h"
 #include "synth/ProgramState.h"
 #include "synth/Warnings.h"
@@ -24,6 +25,9 @@ TWarningDisplay::TWarningDisplay(TPalvos* window)
       layer_(new TSaturationLayer(window)),
       captions_(window->HarmonicCaptions),
       frequencyTip_(window->Freq->toolTip()) {
+    for (int n = 1; n <= HarmonicCount; ++n)
+        sliderDescriptions_[n - 1] = {window->Sin[n]->accessibleDescription(),
+                                      window->Cos[n]->accessibleDescription()};
     connect(window, &TPalvos::SettingChanged, this, &TWarningDisplay::Refresh);
     window->installEventFilter(this);
     PlaceLayer();
@@ -71,6 +75,13 @@ void TWarningDisplay::ShowFolding(int32_t frequency) {
                 caption->setPalette(palette);
             }
             caption->setToolTip(tip);
+        }
+        TTrackBar* const sliders[] = {window_->Sin[n], window_->Cos[n]};
+        for (int k = 0; k < 2; ++k) {
+            const QString& own = sliderDescriptions_[n - 1][k];
+            const QString description = tip.isEmpty() ? own : own + '\n' + tip;
+            if (sliders[k]->accessibleDescription() != description)
+                sliders[k]->setAccessibleDescription(description);
         }
     }
 }
