@@ -92,6 +92,13 @@ TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner
     ShowSetting();
 }
 
+TValuesWindow::~TValuesWindow() {
+    for (const TRow& row : rows_) {
+        row.sine->blockSignals(true);
+        row.cosine->blockSignals(true);
+    }
+}
+
 QDoubleSpinBox* TValuesWindow::AddAmplitudeBox(int tag, const QString& accessibleName) {
     auto* box = new TDecimalBox(this);
     box->setDecimals(2);

@@ -37,6 +37,11 @@ class TValuesWindow final : public QWidget {
 
 public:
     explicit TValuesWindow(TPalvos* owner);
+    // Goes after the owner's sliders (made before it), so a text still being
+    // typed is no longer taken when the closing takes the focus away.
+    ~TValuesWindow() override;
+    TValuesWindow(const TValuesWindow&) = delete;
+    TValuesWindow& operator=(const TValuesWindow&) = delete;
 
     // The cells of harmonic n = 1..8.
     QDoubleSpinBox* SineBox(int n) const { return rows_[n - 1].sine; }

@@ -170,6 +170,18 @@ private slots:
         QVERIFY(values->RefusalLine()->isHidden());
         QCOMPARE(box->accessibleDescription(), QString());
     }
+
+    void typingLeftPendingAtTheEndIsDropped() {
+        // The window goes with the typing unfinished: its sliders are gone
+        // before the values window, which must not reach for them then.
+        values->activateWindow();
+        QApplication::setActiveWindow(values);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "0,5");
+        CloseWindow();
+        QVERIFY(window == nullptr);
+    }
 };
 
 QTEST_MAIN(TestTypedValues)
