@@ -2,7 +2,6 @@
 #include "mainwindow/U_Palvo.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/UndoSteps.h"
 #include "mainwindow/WavePlot.h"
+#include "mainwindow/WindowAccessible.h"
 #include "mainwindow/WindowFont.h"
 #include "synth/MemorySlots.h"
 #include "synth/SoundService.h"
@@ -107,16 +107,6 @@ QPalette SilverPalette(const QPalette& desktop) {
     return palette;
 }
 
-// Screen readers see the window as a window, and Panel1 as a pane of controls.
-QAccessibleInterface* CreateWindowAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TPalvos"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    if (className == QLatin1String("QFrame") && object->objectName() == "Panel1" &&
-        qobject_cast<TPalvos*>(object->parent()) != nullptr)
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
-    return nullptr;
-}
-
 }  // namespace
 
 TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
@@ -172,6 +162,7 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     for (QWidget* part : Freq->findChildren<QWidget*>()) steps_->WatchRun(part);
 
     SetTabOrder();
+    connect(this, &TPalvos::SettingChanged, this, [this] { TellDrawingChanged(this); });
     frameWatch_.setSingleShot(true);
     frameWatch_.setInterval(FrameSettleMs);
     FormCreate();

@@ -80,6 +80,21 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
 </context>
 <context>
+    <name>DrawingArea</name>
+    <message>
+        <source>Dessin de l&apos;onde</source>
+        <translation>Wave plot</translation>
+    </message>
+    <message>
+        <source>Deux périodes de l&apos;onde à %1 Hz ; crête à %2 de la pleine échelle</source>
+        <translation>Two periods of the wave at %1 Hz; peak at %2 of full scale</translation>
+    </message>
+    <message>
+        <source> ; saturation</source>
+        <translation>; clipping</translation>
+    </message>
+</context>
+<context>
     <name>ExportLegend</name>
     <message>
         <source>F = %1 Hz</source>
@@ -839,6 +854,18 @@ License: GNU General Public License, version 3 or later.</translation>
         <source>%1°</source>
         <translation>%1°</translation>
     </message>
+    <message>
+        <source>Harmonique %1</source>
+        <translation>Harmonic %1</translation>
+    </message>
+    <message>
+        <source>%1 Hz, amplitude %2, sans phase</source>
+        <translation>%1 Hz, amplitude %2, no phase</translation>
+    </message>
+    <message>
+        <source>%1 Hz, amplitude %2, phase %3°</source>
+        <translation>%1 Hz, amplitude %2, phase %3°</translation>
+    </message>
 </context>
 <context>
     <name>TSpinEdit</name>
@@ -920,6 +947,14 @@ License: GNU General Public License, version 3 or later.</translation>
         <source>%1°</source>
         <translation>%1°</translation>
     </message>
+    <message>
+        <source>%1 n&apos;est pas un nombre : %2 reste à %3.</source>
+        <translation>%1 is not a number: %2 stays at %3.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas entre %2 et %3 : %4 reste à %5.</source>
+        <translation>%1 is not between %2 and %3: %4 stays at %5.</translation>
+    </message>
 </context>
 <context>
     <name>TViewControl</name>
@@ -996,6 +1031,11 @@ License: GNU General Public License, version 3 or later.</translation>
     <message>
         <source>%1 Hz n&apos;est pas un multiple de 10 Hz : la boucle de 0,1 s ne se raccorde pas (un clic dix fois par seconde)</source>
         <translation>%1 Hz is not a multiple of 10 Hz: the 0.1 s loop does not join up (a click ten times a second)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>Digits grouped by thousands: %1 the digits before, %2 the next three.</extracomment>
+        <translation>%1,%2</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 
 #include "controls/CheckBox.h"
 #include "controls/SpinEdit.h"
+#include "controls/TrackBar.h"
 #include "mainwindow/U_Palvo.h"
 #include "synth/ProgramState.h"
 #include "synth/Warnings.h"
@@ -29,6 +30,9 @@ TWarningDisplay::TWarningDisplay(TPalvos* window)
       frequencyDescription_(window->Freq->accessibleDescription()),
       frequencyPalette_(window->Freq->palette()),
       notice_(new TSeamNotice(window)) {
+    for (int n = 1; n <= HarmonicCount; ++n)
+        sliderDescriptions_[n - 1] = {window->Sin[n]->accessibleDescription(),
+                                      window->Cos[n]->accessibleDescription()};
     connect(window, &TPalvos::SettingChanged, this, &TWarningDisplay::Refresh);
     // Told at every check of the sound: a sound refused or lost plays no seam.
     connect(window, &TPalvos::SilenceShown, this, [this](TSilence silence) {
@@ -108,6 +112,13 @@ void TWarningDisplay::ShowFolding(int32_t frequency) {
                 caption->setPalette(palette);
             }
             caption->setToolTip(tip);
+        }
+        TTrackBar* const sliders[] = {window_->Sin[n], window_->Cos[n]};
+        for (int k = 0; k < 2; ++k) {
+            const QString& own = sliderDescriptions_[n - 1][k];
+            const QString description = tip.isEmpty() ? own : own + '\n' + tip;
+            if (sliders[k]->accessibleDescription() != description)
+                sliders[k]->setAccessibleDescription(description);
         }
     }
 }
