@@ -91,7 +91,8 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 TPlatformTexts PlatformTexts(const QString& program) {
     TPlatformTexts texts;
     texts.program = program;
-    texts.missing = Text::tr("%1 : Qt n'a aucun module pour la plateforme graphique « %2 » (il a : %3)\n");
+    texts.missing =
+        Text::tr("%1 : Qt n'a aucun module pour la plateforme graphique « %2 » (il a : %3)\n");
     texts.missingWayland = Text::tr(
         "%1 : Qt n'a aucun module pour la plateforme graphique « %2 » ; installez le paquet "
         "qt6-wayland\n");

@@ -8,11 +8,11 @@
 // while the command line's language is in use, since no translation is
 // installed yet when the application object fails.
 struct TPlatformTexts final {
-    QString program;         // the program's name, as the command line gave it
-    QString missing;         // %1 program, %2 asked platform, %3 the platforms Qt has
-    QString missingWayland;  // %1 program, %2 asked platform (a Wayland one)
-    QString unreachable;     // %1 program, %2 asked platform, %3 the displays named
-    QString unreachableDefault;  // %1 program, %3 the displays named (no platform asked)
+    QString program;             // the program's name, as the command line gave it
+    QString missing;             // %1 program, %2 asked platform, %3 the platforms Qt has
+    QString missingWayland;      // %1 program, %2 asked platform (a Wayland one)
+    QString unreachable;         // %1 program, %2 asked platform, %3 the displays named
+    QString unreachableDefault;  // %1 program, %2 the displays named (no platform asked)
     QString noDisplayNamed;      // the displays named when neither variable is set
 };
 

@@ -259,8 +259,9 @@ void TestCommandLine::program_data() {
     row("no X server on the display", {"DISPLAY=:9876"}, {}, 1, "",
         "Palvo : Qt n'a pu ouvrir aucun affichage (DISPLAY=:9876) ; lancez le programme depuis "
         "le bureau");
-    row("no plug-in for the platform in English", {"LANG=en_US.UTF-8", "QT_QPA_PLATFORM=nosuchplatform"},
-        {}, 1, "", "Palvo: Qt has no module for the graphical platform 'nosuchplatform' (it has: ");
+    row("no plug-in for the platform in English",
+        {"LANG=en_US.UTF-8", "QT_QPA_PLATFORM=nosuchplatform"}, {}, 1, "",
+        "Palvo: Qt has no module for the graphical platform 'nosuchplatform' (it has: ");
     row("Wayland without a compositor in English",
         {"LANG=en_US.UTF-8", "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nonexistent/x"}, {}, 1,
         "",

@@ -712,14 +712,16 @@ std::string SinkInputs() {
 }  // namespace
 
 // The stream says who plays it and what, and its name follows the frequency.
+// Mixers show it with the launcher entry's icon: the program's AppStream id,
+// as the package names the icon.
 TEST_F(RealSound, TheStreamSaysWhoItIs) {
     SynthesizeAndPlay();
     ASSERT_TRUE(Playing);
     recorder.RecordFor(200ms);
     const std::string listed = SinkInputs();
     for (const char* property :
-         {"application.name = \"Palvos\"", "application.id = \"palvos\"",
-          "application.icon_name = \"palvos\"", "media.role = \"production\"",
+         {"application.name = \"Palvos\"", "application.id = \"io.github.palvos.palvos\"",
+          "application.icon_name = \"io.github.palvos.palvos\"", "media.role = \"production\"",
           "media.name = \"Palvos \u2014 440 Hz\""})
         EXPECT_NE(listed.find(property), std::string::npos) << property << " not in\n" << listed;
     Frequency = 660;

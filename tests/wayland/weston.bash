@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that run the program on Wayland.
 # start_weston WORK [SCALE]: starts weston's headless compositor, drawing with
-# pixman on a 1024 x 768 output (in logical pixels, at SCALE, default 1), in a
+# pixman on an output of 1024 x 768 logical pixels at SCALE (default 1), in a
 # runtime folder and on a socket of its own; exports XDG_RUNTIME_DIR and
 # WAYLAND_DISPLAY, unsets DISPLAY so that nothing falls back to an X server,
 # and adds its pid to the array `pids` for the caller's cleanup. The debug
@@ -18,7 +18,7 @@ start_weston() {
     printf '[shell]\nanimation=none\nclose-animation=none\nstartup-animation=none\nfocus-animation=none\n' \
         >"$work/weston.ini"
     weston --config="$work/weston.ini" --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 \
-        --width=$((1024 * scale)) --height=$((768 * scale)) --scale="$scale" --debug \
+        --width=1024 --height=768 --scale="$scale" --debug \
         >"$work/weston.log" 2>&1 &
     pid=$!
     for _ in $(seq 100); do
