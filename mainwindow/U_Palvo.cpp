@@ -180,12 +180,43 @@ void TPalvos::MenusAdded() {
 }
 
 QRect TPalvos::OuterRect() const {
-    return DesignRect.adjusted(0, 0, 0, menuBarHeight_);
+    return DesignRect.adjusted(0, 0, 0, menuBarHeight_ + barHeight_);
 }
 
 QRect TPalvos::DrawingArea() const {
     return QRect(0, menuBarHeight_, std::max(0, width() - Panel1->width()),
-                 std::max(0, height() - menuBarHeight_));
+                 std::max(0, height() - menuBarHeight_ - barHeight_));
+}
+
+void TPalvos::AddBar(QWidget* bar) {
+    bar->setParent(this);
+    bars_ << bar;
+    bar->installEventFilter(this);
+    BarsChanged();
+}
+
+void TPalvos::BarsChanged() {
+    int shown = 0;
+    for (const QWidget* bar : bars_)
+        if (bar != nullptr && bar->isVisibleTo(this)) shown += bar->sizeHint().height();
+    const int grown = shown - barHeight_;
+    if (grown == 0) return;
+    barHeight_ = shown;
+    // The smallest size first, so that a window shrinking with its bar may.
+    setMinimumSize(MinimumClientSize());
+    // A full screen or maximized window keeps its size: its client area gives
+    // the bar its room.
+    if (!isFullScreen() && !isMaximized()) {
+        resize(width(), height() + grown);
+        // Kept inside the screen when it grew past its bottom.
+        if (isVisible() && grown > 0) {
+            const QRect frame = frameGeometry();
+            const QRect fitted = FitOuterRect(frame, screen()->availableGeometry(), frame.size());
+            if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
+        }
+    }
+    PlacePanel();
+    update();
 }
 
 TPalvos::~TPalvos() {
@@ -270,7 +301,7 @@ QSize TPalvos::MinimumClientSize() const {
     int bottom = 0;
     for (const QWidget* child : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         bottom = std::max(bottom, child->geometry().bottom() + 1);
-    return {PanelWidth, MenuBarHeight() + bottom + Panel1->frameWidth()};
+    return {PanelWidth, MenuBarHeight() + bottom + Panel1->frameWidth() + barHeight_};
 }
 
 void TPalvos::BuildMemoryRows() {
@@ -422,9 +453,9 @@ void TPalvos::Paint() {
     TCanvas canvas(painter);
     TPlotGeometry g;
     g.W = width();
-    g.H = height() - menuBarHeight_;
+    g.H = height() - menuBarHeight_ - barHeight_;
     g.P = Panel1->width();
-    g.Hw = frameGeometry().height() - menuBarHeight_;
+    g.Hw = frameGeometry().height() - menuBarHeight_ - barHeight_;
     TPlotOptions options = PlotOptions;
     options.Frequency = Frequency;
     options.Paper = paper_;
@@ -446,10 +477,18 @@ void TPalvos::paintEvent(QPaintEvent*) {
 
 void TPalvos::PlacePanel() {
     // Panel1 stays at the right edge, 207 wide, as tall as the client area;
-    // the menu bar spans the window above both.
+    // the menu bar spans the window above both, the bars shown below.
     menuBar_->setGeometry(0, 0, width(), menuBarHeight_);
+    const int clientBottom = std::max(menuBarHeight_, height() - barHeight_);
     Panel1->setGeometry(width() - PanelWidth, menuBarHeight_, PanelWidth,
-                        std::max(0, height() - menuBarHeight_));
+                        clientBottom - menuBarHeight_);
+    int top = clientBottom;
+    for (QWidget* bar : bars_) {
+        if (bar == nullptr || !bar->isVisibleTo(this)) continue;
+        const int h = bar->sizeHint().height();
+        bar->setGeometry(0, top, width(), h);
+        top += h;
+    }
 }
 
 void TPalvos::resizeEvent(QResizeEvent*) {
@@ -553,6 +592,11 @@ void TPalvos::ApplyState(const TAppliedState& state) {
 }
 
 bool TPalvos::eventFilter(QObject* watched, QEvent* event) {
+    if (bars_.contains(qobject_cast<QWidget*>(watched))) {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            BarsChanged();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::MouseButtonDblClick ||
         static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QWidget::eventFilter(watched, event);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/FileCommands.h"
+#include "commands/SessionOffer.h"
 #include "files/Render.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/U_Palvo.h"
@@ -143,6 +144,8 @@ int RunProgram(int argc, char** argv) {
     TQuitSignals quitSignals;
     TQuitRequest quit(Palvos);
     QObject::connect(&quitSignals, &TQuitSignals::requested, &quit, &TQuitRequest::Request);
+    // Before the show, so that the window takes its height with the bar at once.
+    program.Offer->OfferAtStart();
     Palvos->show();
     // Once the window is up, so that a bad file's message has it as parent;
     // the start setting stays then.

@@ -9,6 +9,7 @@
 #include "commands/FileCommands.h"
 #include "commands/MainMenu.h"
 #include "commands/SessionKeeper.h"
+#include "commands/SessionOffer.h"
 #include "commands/ViewMenu.h"
 #include "mainwindow/U_Palvo.h"
 #include "sound/SoundCategory.h"
@@ -43,6 +44,7 @@ TProgramWindow BuildProgramWindow() {
     TPalvos* window = p.Window;
     p.Files = new TFileCommands(window);
     p.Keeper = new TSessionKeeper(window);
+    p.Offer = new TSessionOffer(window, p.Keeper);
     p.Menu = new TMainMenu(window, p.Files, p.Keeper);
     // The view options first: the warnings are made for the loop they set.
     p.Views = new TViewControl(window);

@@ -829,6 +829,33 @@ License: GNU General Public License, version 3 or later.</translation>
     </message>
 </context>
 <context>
+    <name>TSessionOffer</name>
+    <message>
+        <source>Dernière séance</source>
+        <translation>Last session</translation>
+    </message>
+    <message>
+        <source>Reprendre la dernière séance</source>
+        <translation>Resume the last session</translation>
+    </message>
+    <message>
+        <source>Ignorer</source>
+        <translation>Dismiss</translation>
+    </message>
+    <message>
+        <source>La dernière séance est gardée : %1 Hz.</source>
+        <translation>The last session was kept: %1 Hz.</translation>
+    </message>
+    <message>
+        <source>La dernière séance est gardée : %1 Hz, une mémoire pleine.</source>
+        <translation>The last session was kept: %1 Hz, one full memory.</translation>
+    </message>
+    <message>
+        <source>La dernière séance est gardée : %1 Hz, %2 mémoires pleines.</source>
+        <translation>The last session was kept: %1 Hz, %2 full memories.</translation>
+    </message>
+</context>
+<context>
     <name>TSpectrumView</name>
     <message>
         <source>Spectre</source>

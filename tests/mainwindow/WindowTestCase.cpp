@@ -35,6 +35,7 @@ void WindowTestCase::OpenWindow(bool keepViewOptions) {
     sound.Reset();
     program = BuildProgramWindow();
     window = program.Window;
+    BeforeShow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     paints = std::make_unique<PaintCounter>(window);

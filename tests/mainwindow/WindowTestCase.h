@@ -35,6 +35,9 @@ protected:
     // tear-down, run before the window closes.
     virtual void SetUp() {}
     virtual void TearDown() {}
+    // Run by OpenWindow once the window is built, before it is shown, as the
+    // program's start does its last steps.
+    virtual void BeforeShow() {}
 
     // What init and cleanup do around each test, for a test that needs the
     // window opened afresh (under another palette, say). Closing twice is
