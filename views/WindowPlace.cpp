@@ -38,6 +38,7 @@ TWindowPlace::TWindowPlace(QWidget* window, TPalvos* main, const QString& key)
       main_(main),
       key_(key),
       kept_(Kept(key)),
+      written_(kept_),
       design_(window->size()) {
     fit_ = new TFrameFit(window, [this](const QMargins& frame) { return Outer(frame); });
     window->installEventFilter(this);
@@ -78,8 +79,13 @@ QRect TWindowPlace::Outer(const QMargins& frame) const {
     return PlaceBeside(design_.grownBy(frame), minimum, room);
 }
 
-void TWindowPlace::Keep() const {
-    TOptions().setValue(key_, window_->frameGeometry());
+void TWindowPlace::Keep() {
+    // Written only when it moved: each write of the options is a safe write
+    // to disk, and the program's end should not wait for one more.
+    const QRect place = window_->frameGeometry();
+    if (place == written_) return;
+    written_ = place;
+    TOptions().setValue(key_, place);
 }
 
 bool TWindowPlace::eventFilter(QObject* watched, QEvent* event) {

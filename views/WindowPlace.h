@@ -43,13 +43,14 @@ protected:
 private:
     // Where the window goes for a frame of `frame`.
     QRect Outer(const QMargins& frame) const;
-    void Keep() const;
+    void Keep();
 
     QWidget* window_;
     TPalvos* main_;
     QString key_;
-    QRect kept_;   // as read at construction; null: placed beside
-    QSize design_;  // the client size it is drawn for
+    QRect kept_;     // as read at construction; null: placed beside
+    QRect written_;  // as last in the options
+    QSize design_;   // the client size it is drawn for
     TFrameFit* fit_ = nullptr;
     bool shown_ = false;
 };

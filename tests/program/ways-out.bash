@@ -19,7 +19,7 @@ start_palvos() {
 visible_window() {
     local id
     for _ in $(seq 200); do
-        id="$(xdotool search --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n1)" || true
+        id="$(xdotool search --all --onlyvisible --pid "$pid" --name "$1" 2>/dev/null | head -n1)" || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
     done
