@@ -12,6 +12,7 @@
 #include "synth/WaveBuffer.h"
 #include "views/Options.h"
 #include "views/SpectrumView.h"
+#include "views/WindowPlace.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void SaveViewOptions(const TViewOptions& options) {
 void ClearViewOptions() {
     TOptions store;
     store.remove("affichage");
+    TWindowPlace::ForgetAll();
 }
 
 TViewControl::TViewControl(TPalvos* window)
@@ -148,13 +150,15 @@ QMenu* TViewControl::CreateMenu(QWidget* parent) {
 bool TViewControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Show && spectrum_ != nullptr &&
         options_.Spectrum)
-        spectrum_->show();
+        spectrumPlace_->Show();
     if (watched == window_ && event->type() == QEvent::WindowStateChange) {
         const QSignalBlocker quiet(fullScreen_);
         fullScreen_->setChecked(window_->isFullScreen());
     }
-    // The spectrum's own close button switches the view off.
-    if (watched == spectrum_ && event->type() == QEvent::Close && options_.Spectrum) {
+    // The spectrum's own close button switches the view off; its closing as
+    // the program ends, after the main window, keeps the view on.
+    if (watched == spectrum_ && event->type() == QEvent::Close && options_.Spectrum &&
+        window_->isVisible()) {
         TViewOptions options = options_;
         options.Spectrum = false;
         SetOptions(options);
@@ -192,12 +196,11 @@ void TViewControl::Apply() {
         connect(window_, &TPalvos::SettingChanged, spectrum_, [this] {
             if (spectrum_->isVisible()) spectrum_->update();
         });
-        // Beside the main window, right of it.
-        spectrum_->move(window_->frameGeometry().topRight() + QPoint(8, 0));
+        spectrumPlace_ = new TWindowPlace(spectrum_, window_, TWindowPlace::SpectrumKey);
     }
     if (spectrum_ != nullptr && spectrum_->isVisible() != options_.Spectrum) {
         // Shown with the main window, not before it.
-        if (options_.Spectrum && window_->isVisible()) spectrum_->show();
+        if (options_.Spectrum && window_->isVisible()) spectrumPlace_->Show();
         if (!options_.Spectrum) spectrum_->hide();
     }
     emit OptionsChanged(options_);

@@ -9,6 +9,7 @@ class QAction;
 class QMenu;
 class TPalvos;
 class TSpectrumView;
+class TWindowPlace;
 
 // What the "Affichage" menu switches. Each is off by default, so that the
 // plot and the sound stay as they always were until the user asks, and each
@@ -24,7 +25,7 @@ struct TViewOptions {
 // The options as last kept; the defaults when none were.
 TViewOptions LoadViewOptions();
 void SaveViewOptions(const TViewOptions& options);
-// Forgets the kept options (tests start from the defaults).
+// Forgets the kept options and window places (tests start from the defaults).
 void ClearViewOptions();
 
 // Applies the view options to the window and keeps them: the plot's options,
@@ -78,4 +79,5 @@ private:
     QAction* lessonView_ = nullptr;
     QAction* plainView_ = nullptr;
     TSpectrumView* spectrum_ = nullptr;  // made when first shown; owned by the window
+    TWindowPlace* spectrumPlace_ = nullptr;  // the spectrum's; owned by it
 };

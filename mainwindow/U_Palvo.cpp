@@ -19,6 +19,7 @@
 #include "controls/CheckBox.h"
 #include "controls/SpinEdit.h"
 #include "controls/TrackBar.h"
+#include "mainwindow/FrameFit.h"
 #include "mainwindow/ScreenFit.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/UndoSteps.h"
@@ -123,7 +124,7 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     menuBar_->setObjectName("MenuBar");
     menuBar_->setNativeMenuBar(false);
     // Without a frame the whole outer rectangle is the window; with one,
-    // showEvent shrinks the window so that the frame keeps the outer size.
+    // frameFit_ shrinks the window so that the frame keeps the outer size.
     move(DesignRect.topLeft());
     resize(DesignRect.size());
     steps_ = new TUndoSteps(this, [this](const TProgramState& state) {
@@ -163,8 +164,7 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
 
     SetTabOrder();
     connect(this, &TPalvos::SettingChanged, this, [this] { TellDrawingChanged(this); });
-    frameWatch_.setSingleShot(true);
-    frameWatch_.setInterval(FrameSettleMs);
+    frameFit_ = new TFrameFit(this, [this](const QMargins& frame) { return FittedOuterRect(frame); });
     FormCreate();
 }
 
@@ -173,9 +173,7 @@ void TPalvos::MenusAdded() {
     setMinimumSize(MinimumClientSize());
     // Shown where it fits from the start: a window manager may not follow a
     // move made while it is still taking the window on.
-    const QRect fitted = FittedOuterRect({});
-    move(fitted.topLeft());
-    resize(fitted.size());
+    frameFit_->Put(QMargins());
     PlacePanel();
 }
 
@@ -494,44 +492,12 @@ void TPalvos::PlacePanel() {
 void TPalvos::resizeEvent(QResizeEvent*) {
     PlacePanel();
     FormResize();
-    FitFrame();
 }
 
 void TPalvos::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
-}
-
-void TPalvos::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (frameFitted_) return;
-    frameFitted_ = true;
-    // A window manager adds its frame some time after the window is shown, and
-    // may change it once more (a title bar, then borders): the outer rectangle
-    // is fitted again whenever the frame changes, until it has settled.
-    frameWatch_.start();
-    FitFrame();
-}
-
-void TPalvos::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    FitFrame();
-}
-
-void TPalvos::FitFrame() {
-    if (!frameWatch_.isActive()) return;
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
-    // Only a new frame is fitted: a resize or move of the window itself stays.
-    if (margins == fittedMargins_) return;
-    fittedMargins_ = margins;
-    const QRect fitted = FittedOuterRect(margins);
-    // move() places the frame's corner; resize() the client area inside it.
-    resize(fitted.size().shrunkBy(margins));
-    move(fitted.topLeft());
 }
 
 QRect TPalvos::FittedOuterRect(const QMargins& margins) const {

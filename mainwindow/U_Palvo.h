@@ -20,6 +20,7 @@ class QMenuBar;
 class QTimer;
 class TBlocBtn;
 class TCheckBox;
+class TFrameFit;
 class TSpinEdit;
 class TTrackBar;
 class TUndoSteps;
@@ -170,8 +171,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -187,9 +186,6 @@ private:
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 
-    // Keeps the outer rectangle (frame included) at its design place and size
-    // while the window manager's frame settles after the first show.
-    void FitFrame();
     // The outer rectangle fitted to the screen, for a frame of `margins`.
     QRect FittedOuterRect(const QMargins& margins) const;
 
@@ -198,13 +194,12 @@ private:
     QList<QPointer<QWidget>> bars_;  // AddBar's, in the order added
     int barHeight_ = 0;              // of those shown
     TUndoSteps* steps_ = nullptr;
-    static constexpr int FrameSettleMs = 3000;  // how long after the first show
     QTimer* soundRetry_ = nullptr;              // runs while "Entendre" is ticked
     QPalette entendrePalette_;                  // the caption's colours while all is well
-    QTimer frameWatch_;
-    bool paper_ = false;                      // RenderDrawing for print is under way
-    bool frameFitted_ = false;                // the first show has started the watch
-    QMargins fittedMargins_{-1, -1, -1, -1};  // the frame last fitted, in pixels
+    bool paper_ = false;  // RenderDrawing for print is under way
+    // Keeps the outer rectangle (frame included) at its design place and size
+    // while the window manager's frame settles after the first show.
+    TFrameFit* frameFit_ = nullptr;
 };
 
 // The main window of the running program.

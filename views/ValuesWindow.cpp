@@ -5,24 +5,20 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDoubleSpinBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QScreen>
 #include <cmath>
 
 #include "controls/TrackBar.h"
 #include "controls/ValueCell.h"
-#include "mainwindow/ScreenFit.h"
 #include "mainwindow/U_Palvo.h"
 #include "synth/HarmonicPolar.h"
 #include "synth/MessageText.h"
 #include "views/WarningDisplay.h"
+#include "views/WindowPlace.h"
 
 namespace {
-
-constexpr int WindowGap = 8;  // pixels between the main window and this one
 
 QString HarmonicCaption(int n) {
     return n == 1 ? QStringLiteral("F") : QStringLiteral("%1F").arg(n);
@@ -189,27 +185,10 @@ void TValuesOpener::Open(int harmonic, bool cosine) {
     if (window_ == nullptr) {
         window_ = new TValuesWindow(owner_);
         window_->adjustSize();
-        window_->move(Place(window_->size()));
+        place_ = new TWindowPlace(window_, owner_, TWindowPlace::ValuesKey);
     }
-    window_->show();
+    place_->Show();
     window_->raise();
     window_->activateWindow();
     if (harmonic >= 1 && harmonic <= HarmonicCount) window_->FocusCell(harmonic, cosine);
-}
-
-QPoint TValuesOpener::Place(const QSize& size) const {
-    // Beside the main window, right or left, where the screen has room;
-    // else over its drawing area, up to the panel, so that the sliders stay
-    // in view.
-    const QRect main = owner_->frameGeometry();
-    const QRect area = owner_->screen()->availableGeometry();
-    const QRect beside[] = {
-        {QPoint(main.right() + 1 + WindowGap, main.top()), size},
-        {QPoint(main.left() - WindowGap - size.width(), main.top()), size},
-    };
-    for (const QRect& place : beside)
-        if (area.contains(place)) return place.topLeft();
-    const int panelLeft = owner_->Panel1->mapToGlobal(QPoint(0, 0)).x();
-    const QRect over(QPoint(panelLeft - WindowGap - size.width(), main.top()), size);
-    return FitOuterRect(over, area, size).topLeft();
 }

@@ -13,6 +13,7 @@
 class QDoubleSpinBox;
 class QLabel;
 class TPalvos;
+class TWindowPlace;
 
 // "Valeurs des amplitudes": the setting as numbers, one row per harmonic with
 // its caption ("3F"), its frequency n x F in hertz, its sine and cosine
@@ -81,7 +82,8 @@ private:
 
 // Opens the values window when asked (the menu's entry, or the main window's
 // ValuesRequested after a double click on a slider, with that slider's box
-// focused). Makes the window at the first request. Child of the main window.
+// focused). Makes the window at the first request, placed by a TWindowPlace.
+// Child of the main window.
 class TValuesOpener final : public QObject {
     Q_OBJECT
 
@@ -95,9 +97,7 @@ public:
     void Open(int harmonic, bool cosine = false);
 
 private:
-    // Where a window of this size first goes on the main window's screen.
-    QPoint Place(const QSize& size) const;
-
     TPalvos* owner_;
     QPointer<TValuesWindow> window_;
+    TWindowPlace* place_ = nullptr;  // the window's; owned by it
 };
