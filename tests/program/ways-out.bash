@@ -42,8 +42,17 @@ tick_entendre() {
 
 # way_out WAY: ends the program the way WAY (button: the frame's close
 # button; ctrl-q; TERM or INT: that signal) and sets `sent` to the time of
-# the request, in microseconds.
+# the request, in microseconds. The click and the key go through one x-input
+# connection made before, so that `sent` is when they reach the X server.
 way_out() {
+    local here
+    here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+    case "$1" in
+        button | ctrl-q)
+            coproc INPUT { "$here/x-input"; }
+            pids+=("$INPUT_PID")
+            ;;
+    esac
     case "$1" in
         button)
             # openbox draws the close button at the right end of the title bar.
@@ -52,14 +61,13 @@ way_out() {
                                                    /Absolute upper-left Y/ {print "top=" $4}
                                                    /Width:/ {print "width=" $2}')"
             title="$(xprop -id "$main" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $5}')"
-            xdotool mousemove $((left + width - 10)) $((top - title / 2))
-            sent="${EPOCHREALTIME/./}"
-            xdotool click 1
+            printf 'move %d %d\nclick\n' $((left + width - 10)) $((top - title / 2)) >&"${INPUT[1]}"
+            read -r -t 10 sent <&"${INPUT[0]}" || fail "x-input sent no click"
             ;;
         ctrl-q)
             xdotool windowactivate --sync "$main"
-            sent="${EPOCHREALTIME/./}"
-            xdotool key --clearmodifiers ctrl+q
+            printf 'key ctrl+q\n' >&"${INPUT[1]}"
+            read -r -t 10 sent <&"${INPUT[0]}" || fail "x-input sent no key"
             ;;
         TERM | INT)
             sent="${EPOCHREALTIME/./}"
@@ -67,4 +75,8 @@ way_out() {
             ;;
         *) fail "unknown way out: $1" ;;
     esac
+    if [ "$1" = button ] || [ "$1" = ctrl-q ]; then
+        local input="${INPUT[1]}"
+        exec {input}>&-
+    fi
 }
