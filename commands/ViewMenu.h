@@ -78,6 +78,6 @@ private:
     QAction* fullScreen_ = nullptr;
     QAction* lessonView_ = nullptr;
     QAction* plainView_ = nullptr;
-    TSpectrumView* spectrum_ = nullptr;  // made when first shown; owned by the window
+    TSpectrumView* spectrum_ = nullptr;      // made when first shown; owned by the window
     TWindowPlace* spectrumPlace_ = nullptr;  // the spectrum's; owned by it
 };

@@ -44,7 +44,7 @@ private:
     QWidget* window_;
     TOuter outer_;
     QTimer watch_;
-    bool shown_ = false;                // the first show has started the watch
+    bool shown_ = false;  // the first show has started the watch
     static constexpr QMargins Unfitted{-1, -1, -1, -1};
     QMargins fitted_ = Unfitted;  // the frame last fitted, in pixels
 };

@@ -43,8 +43,9 @@ QRect PlaceBeside(const QSize& size, const QSize& minimum, const TBesideRoom& ro
     for (const QSize& s : sizes) {
         for (const int top :
              {main.top(), main.bottom() + 1 + WindowGap, main.top() - WindowGap - s.height()}) {
-            for (const int left : {main.right() + 1 + WindowGap, main.left() - WindowGap - s.width(),
-                                   room.panel.left() - WindowGap - s.width()}) {
+            for (const int left :
+                 {main.right() + 1 + WindowGap, main.left() - WindowGap - s.width(),
+                  room.panel.left() - WindowGap - s.width()}) {
                 const QRect place = FitOuterRect(QRect(QPoint(left, top), s), area, minimum);
                 qint64 others = 0;
                 for (const QRect& other : room.others) others += Covered(place, other);

@@ -20,9 +20,9 @@ QRect FitOuterRect(const QRect& design, const QRect& available, const QSize& min
 
 // How an extra window (the spectrum, the values) is placed beside the main one.
 struct TBesideRoom {
-    QRect main;           // the main window's outer rectangle
-    QRect panel;          // its panel of controls, which should stay in view
-    QRect available;      // the area of the main window's screen that windows may cover
+    QRect main;             // the main window's outer rectangle
+    QRect panel;            // its panel of controls, which should stay in view
+    QRect available;        // the area of the main window's screen that windows may cover
     QVector<QRect> others;  // the other extra windows already open
 };
 constexpr int WindowGap = 8;  // pixels between the main window and an extra one

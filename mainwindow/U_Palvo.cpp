@@ -164,7 +164,8 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
 
     SetTabOrder();
     connect(this, &TPalvos::SettingChanged, this, [this] { TellDrawingChanged(this); });
-    frameFit_ = new TFrameFit(this, [this](const QMargins& frame) { return FittedOuterRect(frame); });
+    frameFit_ =
+        new TFrameFit(this, [this](const QMargins& frame) { return FittedOuterRect(frame); });
     FormCreate();
 }
 

@@ -194,9 +194,9 @@ private:
     QList<QPointer<QWidget>> bars_;  // AddBar's, in the order added
     int barHeight_ = 0;              // of those shown
     TUndoSteps* steps_ = nullptr;
-    QTimer* soundRetry_ = nullptr;              // runs while "Entendre" is ticked
-    QPalette entendrePalette_;                  // the caption's colours while all is well
-    bool paper_ = false;  // RenderDrawing for print is under way
+    QTimer* soundRetry_ = nullptr;  // runs while "Entendre" is ticked
+    QPalette entendrePalette_;      // the caption's colours while all is well
+    bool paper_ = false;            // RenderDrawing for print is under way
     // Keeps the outer rectangle (frame included) at its design place and size
     // while the window manager's frame settles after the first show.
     TFrameFit* frameFit_ = nullptr;

@@ -149,8 +149,8 @@ private slots:
             << spectrum << spectrumLeast << QRect(0, 0, 500, 500) << QRect(0, 0, 500, 300)
             << QVector<QRect>{} << QRect(0, 0, 576, 260);
         QTest::newRow("a tall second screen: below the main window, at the right edge")
-            << spectrum << spectrumLeast << QRect(2135, 154, 611, 535)
-            << QRect(1920, 0, 1280, 1024) << QVector<QRect>{} << QRect(2592, 697, 608, 260);
+            << spectrum << spectrumLeast << QRect(2135, 154, 611, 535) << QRect(1920, 0, 1280, 1024)
+            << QVector<QRect>{} << QRect(2592, 697, 608, 260);
     }
     void placeBeside() {
         QFETCH(QSize, size);
