@@ -2,11 +2,18 @@
 #include "program/PlatformStart.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QPluginLoader>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <utility>
 #include <vector>
+
+Q_LOGGING_CATEGORY(PALVOS_PLATFORM, "palvos.platform", QtWarningMsg)
 
 namespace {
 
@@ -14,60 +21,134 @@ struct Text final {
     Q_DECLARE_TR_FUNCTIONS(PlatformStart)
 };
 
-// A message Qt wrote while the platform started. Its context's texts are
-// Qt's own literals, which outlive it.
+// One of Qt's messages, kept with copies of what its context points to.
 struct THeldMessage final {
     QtMsgType type;
-    const char* file;
+    QByteArray file, function, category;
     int line;
-    const char* function;
-    const char* category;
     QString text;
 };
 
-std::mutex heldLock;
-std::vector<THeldMessage> held;
-QByteArray failureLine;
-QtMessageHandler previous = nullptr;
+// What the handler works with while Qt starts. A message may come from any
+// thread, also one that entered the handler just before Started().
+struct TWatch final {
+    QMutex mutex;
+    bool active = false;
+    TPlatformTexts texts;
+    QtMessageHandler previous = nullptr;
+    std::vector<THeldMessage> held;
+};
+TWatch& Watch() {
+    static TWatch watch;
+    return watch;
+}
+
+void PassOn(QtMessageHandler handler, const THeldMessage& m) {
+    const QMessageLogContext context(m.file.constData(), m.line, m.function.constData(),
+                                     m.category.constData());
+    handler(m.type, context, m.text);
+}
+
+QStringList DisplaysNamed() {
+    QStringList displays;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            displays << QString::fromLatin1(name) + '=' + qEnvironmentVariable(name);
+    }
+    return displays;
+}
+
+// Qt ends the process after a fatal message; the program ends it first, with
+// its own line. Nothing is destroyed on the way out: the application object
+// is half built, and a thread of the start may still run.
+[[noreturn]] void Fail(const TWatch& w) {
+    qInstallMessageHandler(w.previous);
+    if (PALVOS_PLATFORM().isDebugEnabled()) {
+        for (const THeldMessage& m : w.held) PassOn(w.previous, m);
+    }
+    const QString line = PlatformFailure(w.texts, qEnvironmentVariable("QT_QPA_PLATFORM"),
+                                         AvailablePlatforms(), DisplaysNamed());
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 
 void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const std::lock_guard<std::mutex> lock(heldLock);
-    if (type != QtFatalMsg) {
-        held.push_back(
-            {type, context.file, context.line, context.function, context.category, text});
+    TWatch& w = Watch();
+    QMutexLocker lock(&w.mutex);
+    if (!w.active) {
+        lock.unlock();
+        w.previous(type, context, text);
         return;
     }
-    std::fputs(failureLine.constData(), stderr);
-    if (!qEnvironmentVariableIsEmpty("QT_DEBUG_PLUGINS")) {
-        for (const THeldMessage& message : held)
-            std::fprintf(stderr, "%s\n", message.text.toLocal8Bit().constData());
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    }
-    std::fflush(stderr);
-    // Not exit(): the application object is half made, and its static
-    // cleanups would run on it.
-    std::_Exit(1);
+    if (type == QtFatalMsg) Fail(w);
+    w.held.push_back({type, context.file, context.function, context.category, context.line, text});
 }
 
 }  // namespace
 
-QString UnreachableSessionLine(const QStringList& arguments) {
-    const QString program =
-        arguments.isEmpty() ? QStringLiteral("Palvo") : QFileInfo(arguments.first()).fileName();
-    QStringList session;
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (!qEnvironmentVariableIsEmpty(name))
-            session << QStringLiteral("%1=%2").arg(name, qEnvironmentVariable(name));
-    }
-    return Text::tr(
-               "%1 : la session graphique ne répond pas (%2) ; lancez-le depuis le bureau "
-               "ou vérifiez DISPLAY, WAYLAND_DISPLAY et QT_QPA_PLATFORM\n")
-        .arg(program, session.join(QStringLiteral(", ")));
+TPlatformTexts PlatformTexts(const QString& program) {
+    TPlatformTexts texts;
+    texts.program = program;
+    texts.missing =
+        Text::tr("%1 : Qt n'a aucun module pour la plateforme graphique « %2 » (il a : %3)\n");
+    texts.missingWayland = Text::tr(
+        "%1 : Qt n'a aucun module pour la plateforme graphique « %2 » ; installez le paquet "
+        "qt6-wayland\n");
+    texts.unreachable = Text::tr(
+        "%1 : la plateforme graphique « %2 » n'a pu ouvrir aucun affichage (%3) ; lancez le "
+        "programme depuis le bureau\n");
+    texts.unreachableDefault = Text::tr(
+        "%1 : Qt n'a pu ouvrir aucun affichage (%2) ; lancez le programme depuis le bureau\n");
+    texts.noDisplayNamed = Text::tr("ni DISPLAY ni WAYLAND_DISPLAY n'est défini");
+    return texts;
 }
 
-TPlatformStart::TPlatformStart(const QString& failure) {
-    failureLine = failure.toLocal8Bit();
-    previous = qInstallMessageHandler(&Hold);
+QString PlatformFailure(const TPlatformTexts& texts, const QString& asked,
+                        const QStringList& available, const QStringList& displays) {
+    const QString named = displays.isEmpty() ? texts.noDisplayNamed : displays.join(", ");
+    if (asked.isEmpty()) return texts.unreachableDefault.arg(texts.program, named);
+    QStringList names;
+    for (const QString& entry : asked.split(';', Qt::SkipEmptyParts))
+        names << entry.section(':', 0, 0);
+    bool anyThere = false;
+    bool wayland = false;
+    for (const QString& name : names) {
+        anyThere = anyThere || available.contains(name, Qt::CaseInsensitive);
+        wayland = wayland || name.startsWith("wayland", Qt::CaseInsensitive);
+    }
+    if (anyThere) return texts.unreachable.arg(texts.program, asked, named);
+    if (wayland) return texts.missingWayland.arg(texts.program, asked);
+    QStringList sorted = available;
+    sorted.sort(Qt::CaseInsensitive);
+    return texts.missing.arg(texts.program, asked, sorted.join(", "));
+}
+
+QStringList AvailablePlatforms() {
+    QStringList folders;
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH"))
+        folders << qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    for (const QString& path : QCoreApplication::libraryPaths()) folders << path + "/platforms";
+    QStringList keys;
+    for (const QString& folder : folders) {
+        const QDir dir(folder);
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            const QJsonObject meta = QPluginLoader(dir.filePath(file)).metaData();
+            for (const QJsonValue key : meta.value("MetaData").toObject().value("Keys").toArray()) {
+                if (!keys.contains(key.toString(), Qt::CaseInsensitive)) keys << key.toString();
+            }
+        }
+    }
+    return keys;
+}
+
+TPlatformStart::TPlatformStart(TPlatformTexts texts) {
+    TWatch& w = Watch();
+    QMutexLocker lock(&w.mutex);
+    w.texts = std::move(texts);
+    w.active = true;
+    w.previous = qInstallMessageHandler(&Hold);
 }
 
 TPlatformStart::~TPlatformStart() {
@@ -75,17 +156,14 @@ TPlatformStart::~TPlatformStart() {
 }
 
 void TPlatformStart::Started() {
-    if (!watching_) return;
-    watching_ = false;
-    qInstallMessageHandler(previous);
-    std::vector<THeldMessage> messages;
+    TWatch& w = Watch();
+    std::vector<THeldMessage> held;
     {
-        const std::lock_guard<std::mutex> lock(heldLock);
-        messages.swap(held);
+        QMutexLocker lock(&w.mutex);
+        if (!w.active) return;
+        w.active = false;
+        qInstallMessageHandler(w.previous);
+        held.swap(w.held);
     }
-    for (const THeldMessage& message : messages) {
-        const QMessageLogContext context(message.file, message.line, message.function,
-                                         message.category);
-        qt_message_output(message.type, context, message.text);
-    }
+    for (const THeldMessage& m : held) PassOn(w.previous, m);
 }

@@ -249,13 +249,41 @@ void TestCommandLine::program_data() {
     row("--version", {}, {"--version"}, 0, "Palvos " PALVOS_VERSION, "");
     row("unknown option", {}, {"--frobnicate"}, 2, "", "Option inconnue \"frobnicate\"");
     row("no graphical session", {}, {}, 1, "", "il faut une session graphique");
-    // Qt would abort with a core dump.
-    row("a display that is not there", {"DISPLAY=:59999"}, {}, 1, "",
-        "Palvo : la session graphique ne répond pas (DISPLAY=:59999) ; lancez-le depuis le bureau");
-    row("a display that is not there, in English", {"DISPLAY=:59999", "LANG=en_US.UTF-8"}, {}, 1,
-        "", "Palvo: the graphical session does not answer (DISPLAY=:59999); start it");
+    // A platform Qt cannot start: one line and status 1, never Qt's abort.
+    row("no plug-in for the platform", {"QT_QPA_PLATFORM=nosuchplatform"}, {}, 1, "",
+        "Palvo : Qt n'a aucun module pour la plateforme graphique « nosuchplatform » (il a : ");
+    row("no Wayland plug-in", {"QT_QPA_PLATFORM=wayland-nosuch"}, {}, 1, "",
+        "« wayland-nosuch » ; installez le paquet qt6-wayland");
+    row("Wayland without a compositor",
+        {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nonexistent/palvos-no-compositor"}, {}, 1, "",
+        "Palvo : la plateforme graphique « wayland » n'a pu ouvrir aucun affichage "
+        "(WAYLAND_DISPLAY=/nonexistent/palvos-no-compositor) ; lancez le programme depuis le "
+        "bureau");
+    row("neither platform answers",
+        {"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=/nonexistent/palvos-no-compositor",
+         "DISPLAY=:9876"},
+        {}, 1, "",
+        "« wayland;xcb » n'a pu ouvrir aucun affichage (DISPLAY=:9876, "
+        "WAYLAND_DISPLAY=/nonexistent/palvos-no-compositor)");
+    row("no X server on the display", {"DISPLAY=:9876"}, {}, 1, "",
+        "Palvo : Qt n'a pu ouvrir aucun affichage (DISPLAY=:9876) ; lancez le programme depuis "
+        "le bureau");
+    row("no plug-in for the platform in English",
+        {"LANG=en_US.UTF-8", "QT_QPA_PLATFORM=nosuchplatform"}, {}, 1, "",
+        "Palvo: Qt has no module for the graphical platform 'nosuchplatform' (it has: ");
+    row("Wayland without a compositor in English",
+        {"LANG=en_US.UTF-8", "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nonexistent/x"}, {}, 1,
+        "",
+        "Palvo: the graphical platform 'wayland' could not open a display "
+        "(WAYLAND_DISPLAY=/nonexistent/x); start the program from the desktop");
+    // An X display that is not there, the platform chosen and a file to open: Qt would abort
+    // with a core dump.
     row("X11 chosen, its display not there", {"DISPLAY=:59999", "QT_QPA_PLATFORM=xcb"},
-        {"a.palvos"}, 1, "", "(DISPLAY=:59999, QT_QPA_PLATFORM=xcb)");
+        {"a.palvos"}, 1, "",
+        "Palvo : la plateforme graphique « xcb » n'a pu ouvrir aucun affichage "
+        "(DISPLAY=:59999) ; lancez le programme depuis le bureau");
+    row("no X server on the display in English", {"DISPLAY=:59999", "LANG=en_US.UTF-8"}, {}, 1, "",
+        "Palvo: Qt could not open a display (DISPLAY=:59999); start the program");
 
     // One language at a time, Qt's own messages included.
     row("help in French", {"LANG=fr_FR.UTF-8"}, {"--help"}, 0, "affiche cette aide et quitte", "");
@@ -285,8 +313,8 @@ void TestCommandLine::program_data() {
         "Invalid duration '0,01': 0.1 to 600 seconds");
 }
 
-// The real program, in an environment without any display or Qt platform:
-// none of these lines may need one, nor abort. Without a language setting it
+// The real program, in an environment without any display or Qt platform
+// but those a row names: none of these lines may need one, nor abort. Without a language setting it
 // speaks French.
 void TestCommandLine::program() {
     QFETCH(QStringList, environment);
