@@ -6,19 +6,11 @@
 #include <memory>
 
 #include "files/SettingFile.h"
+#include "tests/files/NumberedSession.h"
 
 namespace {
 
-// What the session window program makes of change N (see session_window.cpp),
-// worked out here from the same rule.
-TSettingFile SessionOf(int n) {
-    TSettingFile file;
-    file.Current.Frequency = n;
-    for (int k = 1; k <= 16; ++k) file.Current.Amplitudes[k] = ((n + k) % 101) / 50.0;
-    file.HasMemories = true;
-    file.Memories[0] = file.Current;
-    return file;
-}
+// Change N of the session window program is NumberedSession(N).
 
 // One program window in a process of its own, on the test's state folder.
 class Window final {
@@ -99,11 +91,13 @@ private slots:
         QVERIFY(second.Closed());
         TSettingFile file;
         QVERIFY(ReadSession(file));
-        QVERIFY(file == SessionOf(kept));
+        QVERIFY(file == NumberedSession(kept));
     }
 
     // Both windows change and write as fast as they can; the file is read
-    // after each write of it and is always one window's whole state.
+    // at each change of its folder and is always one window's whole state.
+    // PALVOS_TWO_WINDOWS_MS sets how long (3 s unless given; the long run
+    // takes 30000).
     void writesAtOnceNeverMix() {
         const int ms = qEnvironmentVariableIntValue("PALVOS_TWO_WINDOWS_MS") > 0
                            ? qEnvironmentVariableIntValue("PALVOS_TWO_WINDOWS_MS")
@@ -118,7 +112,7 @@ private slots:
         QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&] {
             TSettingFile file;
             if (!QFile::exists(SessionFile())) return;
-            if (!ReadSession(file) || !(file == SessionOf(file.Current.Frequency))) ++faults;
+            if (!ReadSession(file) || !(file == NumberedSession(file.Current.Frequency))) ++faults;
             ++reads;
             seen << file.Current.Frequency / 10000;  // which window wrote it
         });
@@ -142,7 +136,7 @@ private slots:
         QVERIFY(ReadSession(file));
         const int lastA = answerA.split(' ').last().toInt();
         const int lastB = answerB.split(' ').last().toInt();
-        QVERIFY2(file == SessionOf(lastA) || file == SessionOf(lastB),
+        QVERIFY2(file == NumberedSession(lastA) || file == NumberedSession(lastB),
                  qPrintable(QString::number(file.Current.Frequency)));
     }
 };

@@ -10,6 +10,7 @@
 
 #include "files/SessionFile.h"
 #include "files/SettingFile.h"
+#include "tests/files/NumberedSession.h"
 #include "tests/files/TempFolder.h"
 
 namespace {
@@ -27,19 +28,8 @@ void SetChangeTime(const std::string& path, int64_t at) {
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
-// A session of `frequency` Hz whose amplitudes and memory 0 follow from it,
-// so that a file mixing two writes would not hold together.
-TSettingFile Session(int frequency) {
-    TSettingFile file;
-    file.Current.Frequency = frequency;
-    for (int k = 1; k <= 16; ++k) file.Current.Amplitudes[k] = ((frequency + k) % 101) / 50.0;
-    file.HasMemories = true;
-    file.Memories[0] = file.Current;
-    return file;
-}
-
 bool HoldsTogether(const TSettingFile& file) {
-    return file == Session(file.Current.Frequency);
+    return file == NumberedSession(file.Current.Frequency);
 }
 
 // An earlier run's session, written by hand in a layout of its own.
@@ -79,12 +69,12 @@ TEST(SessionFile, WritesTheSessionWithTheTimeOfItsChange) {
     TempFolder folder;
     const std::string path = folder / "derniere-seance.palvos";
     const int64_t at = Now() - 5 * Second;
-    const TSessionWrite result = WriteSessionFile(path, Session(440), at, true);
+    const TSessionWrite result = WriteSessionFile(path, NumberedSession(440), at, true);
     EXPECT_EQ(result.Outcome, TSessionWrite::swWritten) << result.Error;
     TSettingFile read;
     std::string error;
     ASSERT_TRUE(ReadSettingFile(path, read, error)) << error;
-    EXPECT_TRUE(read == Session(440));
+    EXPECT_TRUE(read == NumberedSession(440));
     EXPECT_EQ(SessionChangeTime(path), at);
     // Nothing to keep: no backup of a file that was not there.
     EXPECT_EQ(folder.Names(), std::set<std::string>{"derniere-seance.palvos"});
@@ -96,7 +86,7 @@ TEST(SessionFile, KeepsTheFileReplacedAsItsBackupWhenAsked) {
         const std::string path = folder / "derniere-seance.palvos";
         WriteWhole(path, EarlierSession);
         SetChangeTime(path, Now() - 60 * Second);
-        const TSessionWrite result = WriteSessionFile(path, Session(440), Now(), keep);
+        const TSessionWrite result = WriteSessionFile(path, NumberedSession(440), Now(), keep);
         EXPECT_EQ(result.Outcome, TSessionWrite::swWritten) << result.Error;
         EXPECT_EQ(::access(BackupPath(path).c_str(), F_OK) == 0, keep);
         if (keep) {
@@ -105,7 +95,7 @@ TEST(SessionFile, KeepsTheFileReplacedAsItsBackupWhenAsked) {
         TSettingFile read;
         std::string error;
         ASSERT_TRUE(ReadSettingFile(path, read, error)) << error;
-        EXPECT_TRUE(read == Session(440));
+        EXPECT_TRUE(read == NumberedSession(440));
     }
 }
 
@@ -115,13 +105,14 @@ TEST(SessionFile, LeavesAFileHoldingALaterChange) {
     const int64_t now = Now();
     WriteWhole(path, EarlierSession);
     SetChangeTime(path, now - Second);
-    const TSessionWrite older = WriteSessionFile(path, Session(440), now - 2 * Second, true);
+    const TSessionWrite older =
+        WriteSessionFile(path, NumberedSession(440), now - 2 * Second, true);
     EXPECT_EQ(older.Outcome, TSessionWrite::swNewer);
     EXPECT_EQ(ReadWhole(path), EarlierSession);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"derniere-seance.palvos"});
     // A time ahead of the clock is no one's later change.
     SetChangeTime(path, now + 3600 * Second);
-    const TSessionWrite ahead = WriteSessionFile(path, Session(440), now, false);
+    const TSessionWrite ahead = WriteSessionFile(path, NumberedSession(440), now, false);
     EXPECT_EQ(ahead.Outcome, TSessionWrite::swWritten) << ahead.Error;
     EXPECT_EQ(SessionChangeTime(path), now);
 }
@@ -146,7 +137,7 @@ TEST_P(UnreadableSession, IsMovedAsideNotReplaced) {
     SetChangeTime(path, Now() - 60 * Second);
     // A name already taken by an earlier move stays as it is.
     WriteWhole(folder / c.aside, "earlier");
-    const TSessionWrite result = WriteSessionFile(path, Session(440), Now(), true);
+    const TSessionWrite result = WriteSessionFile(path, NumberedSession(440), Now(), true);
     EXPECT_EQ(result.Outcome, TSessionWrite::swWritten) << result.Error;
     const std::string second = AsidePath(path, c.version, 2);
     EXPECT_EQ(result.MovedTo, second);
@@ -159,7 +150,7 @@ TEST_P(UnreadableSession, IsMovedAsideNotReplaced) {
     TSettingFile read;
     std::string error;
     ASSERT_TRUE(ReadSettingFile(path, read, error)) << error;
-    EXPECT_TRUE(read == Session(440));
+    EXPECT_TRUE(read == NumberedSession(440));
     EXPECT_NE(::access(BackupPath(path).c_str(), F_OK), 0);  // no backup of what cannot be read
 }
 
@@ -183,7 +174,7 @@ TEST(SessionFile, AFailedWriteLeavesTheOldFileWhole) {
     TSessionWrite result;
     {
         const FileSizeLimit full(64);  // bytes: less than any session
-        result = WriteSessionFile(path, Session(440), Now(), false);
+        result = WriteSessionFile(path, NumberedSession(440), Now(), false);
     }
     EXPECT_EQ(result.Outcome, TSessionWrite::swFailed);
     EXPECT_NE(result.Error.find(path), std::string::npos) << result.Error;
@@ -203,7 +194,7 @@ TEST(SessionFile, TwoWritersNeverMixTheirFiles) {
         ASSERT_GE(writers[w], 0);
         if (writers[w] == 0) {
             for (int i = 0; i < Writes; ++i)
-                WriteSessionFile(path, Session(1000 * (w + 1) + i), Now(), i == 0);
+                WriteSessionFile(path, NumberedSession(1000 * (w + 1) + i), Now(), i == 0);
             ::_exit(0);
         }
     }
