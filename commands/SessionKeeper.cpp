@@ -108,9 +108,10 @@ bool TSessionKeeper::MayCloseAfter(const QString& error) {
         box->setObjectName("SessionNotKept");
         box->setInformativeText(
             tr("Enregistrer le réglage et les mémoires ailleurs avant de fermer ?"));
+        // Its three answers instead of the one OK of a plain message.
+        box->setStandardButtons(QMessageBox::Cancel);
         QPushButton* save = box->addButton(tr("Enregistrer ailleurs…"), QMessageBox::AcceptRole);
         QPushButton* close = box->addButton(tr("Fermer sans garder"), QMessageBox::DestructiveRole);
-        box->addButton(QMessageBox::Cancel);
         box->setDefaultButton(save);
         box->exec();
         QAbstractButton* chosen = box->clickedButton();
