@@ -56,6 +56,7 @@ public:
         poll_.start();
     }
     int boxes = 0;
+    QStringList captions;  // the last box's buttons, sorted
 
 private:
     void Answer() {
@@ -63,6 +64,9 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(modal);
             box != nullptr && box->objectName() == boxName_) {
             ++boxes;
+            captions.clear();
+            for (const QAbstractButton* b : box->buttons()) captions << b->text();
+            captions.sort();
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == button_) return b->click();
             box->reject();
@@ -478,6 +482,9 @@ private slots:
         const Answerer answerer("SessionNotKept", answer, elsewhere);
         QCOMPARE(window->close(), closes);
         QCOMPARE(answerer.boxes, answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty())
+            QCOMPARE(answerer.captions,
+                     QStringList({"Annuler", "Enregistrer ailleurs…", "Fermer sans garder"}));
         QCOMPARE(window->isVisible(), !closes);
         TSettingFile saved;
         std::string error;
