@@ -20,6 +20,7 @@ class QMenuBar;
 class QTimer;
 class TBlocBtn;
 class TCheckBox;
+class TFrameFit;
 class TSpinEdit;
 class TTrackBar;
 class TUndoSteps;
@@ -127,6 +128,11 @@ public:
 
     // Repaints the drawing area at once.
     void RepaintWave();
+    // Paints the drawing area as it is now, with its layers (the saturation
+    // mark) and the chosen views, into `painter` from its origin, in logical
+    // pixels at the painter's device pixel ratio. With `paper`, for print: on
+    // white, the axes and scales grey, the curve black.
+    void RenderDrawing(QPainter& painter, bool paper);
 
     // Makes a whole state current, the way a memory is restored: the memories
     // (if given) with the save buttons' down states and the memory tips, then
@@ -165,8 +171,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -182,9 +186,6 @@ private:
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 
-    // Keeps the outer rectangle (frame included) at its design place and size
-    // while the window manager's frame settles after the first show.
-    void FitFrame();
     // The outer rectangle fitted to the screen, for a frame of `margins`.
     QRect FittedOuterRect(const QMargins& margins) const;
 
@@ -193,12 +194,12 @@ private:
     QList<QPointer<QWidget>> bars_;  // AddBar's, in the order added
     int barHeight_ = 0;              // of those shown
     TUndoSteps* steps_ = nullptr;
-    static constexpr int FrameSettleMs = 3000;  // how long after the first show
-    QTimer* soundRetry_ = nullptr;              // runs while "Entendre" is ticked
-    QPalette entendrePalette_;                  // the caption's colours while all is well
-    QTimer frameWatch_;
-    bool frameFitted_ = false;                // the first show has started the watch
-    QMargins fittedMargins_{-1, -1, -1, -1};  // the frame last fitted, in pixels
+    QTimer* soundRetry_ = nullptr;  // runs while "Entendre" is ticked
+    QPalette entendrePalette_;      // the caption's colours while all is well
+    bool paper_ = false;            // RenderDrawing for print is under way
+    // Keeps the outer rectangle (frame included) at its design place and size
+    // while the window manager's frame settles after the first show.
+    TFrameFit* frameFit_ = nullptr;
 };
 
 // The main window of the running program.

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QThreadPool>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/FileCommands.h"
@@ -24,6 +26,7 @@
 #include "program/FontconfigStart.h"
 #include "program/Language.h"
 #include "program/LateIconStyle.h"
+#include "program/PlatformStart.h"
 #include "program/ProgramWindow.h"
 #include "program/QuitRequest.h"
 #include "program/QuitSignals.h"
@@ -48,9 +51,10 @@ std::string FileWord(const std::vector<std::string>& words) {
     return FileArgument(static_cast<int>(pointers.size()), pointers.data());
 }
 
-// Task bars group the window with the launcher entry of this name and icon.
+// Task bars group the window with the launcher entry of this name and icon
+// (on Wayland, the window's application id).
 void ShowIdentity() {
-    QGuiApplication::setDesktopFileName("palvos");
+    QGuiApplication::setDesktopFileName(QStringLiteral(PALVOS_APP_ID));
 }
 
 // The window's icon: 32, 64 and 256 pixels square.
@@ -89,6 +93,7 @@ int RunProgram(int argc, char** argv) {
     QString languageError;
     const TLanguage language = LanguageOption(arguments, languageError).value_or(SystemLanguage());
     TCommandLine line;
+    TPlatformTexts platformTexts;
     {
         // The command line speaks the chosen language too, without a display.
         const QCoreApplication core(argc, argv);
@@ -102,6 +107,7 @@ int RunProgram(int argc, char** argv) {
             std::fputs(line.output.toLocal8Bit().constData(), stream);
             return line.exitStatus;
         }
+        platformTexts = PlatformTexts(QFileInfo(arguments.value(0, "Palvo")).fileName());
     }
 
     // The font configuration is read beside the connection to the display,
@@ -110,7 +116,10 @@ int RunProgram(int argc, char** argv) {
     // The window draws its own menu bar: looking for a desktop's global menu
     // would connect to the session bus for nothing.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // Without a way to show the window, Qt would abort: the program says why.
+    TPlatformStart platform(std::move(platformTexts));
     TApplication application(argc, argv);
+    platform.Started();
     fontconfig.Wait();
     // The desktop's style, but the menu bar's hidden extension button reads
     // its icon (and the image plug-ins) only when it first shows.

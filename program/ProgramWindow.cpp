@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/ProgramWindow.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "commands/FileCommands.h"
 #include "commands/MainMenu.h"
@@ -11,6 +13,7 @@
 #include "commands/ViewMenu.h"
 #include "mainwindow/U_Palvo.h"
 #include "sound/SoundCategory.h"
+#include "views/SeamNotice.h"
 #include "views/ValuesWindow.h"
 #include "views/WarningDisplay.h"
 
@@ -51,6 +54,14 @@ TProgramWindow BuildProgramWindow() {
 
     QObject::connect(p.Views, &TViewControl::OptionsChanged, p.Warnings,
                      &TWarningDisplay::Invalidate);
+    // The notice's button is the seamless loop's, named as in the menu.
+    const QAction* seamless = p.Views->Action(&TViewOptions::Seamless);
+    p.Warnings->Notice()->CureButton()->setText(seamless->text());
+    p.Warnings->Notice()->CureButton()->setToolTip(seamless->toolTip());
+    QObject::connect(p.Warnings->Notice(), &TSeamNotice::SeamlessAsked, p.Views,
+                     &TViewControl::AskSeamless);
+    // Not part of the drawing: exported and copied pictures leave it out.
+    p.Files->LeaveOutOfPictures(p.Warnings->Notice());
     QObject::connect(p.Menu, &TMainMenu::ValuesRequested, p.Values,
                      [values = p.Values] { values->Open(0); });
     QObject::connect(window, &TPalvos::SilenceShown, window, &LogSilence);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <memory>
 
+#include "program/Language.h"
 #include "program/ProgramWindow.h"
 #include "tests/mainwindow/PaintCounter.h"
 #include "tests/mainwindow/RecordingSound.h"
@@ -25,6 +26,10 @@ protected:
 
     // The wave left of the panel was repainted since paints was last reset.
     bool WaveRepainted() const;
+
+    // The language the window speaks, fixed at the first window of the test
+    // program: French, as on a French desktop, unless a test class says.
+    virtual TLanguage Language() const { return lgFrench; }
 
     // A test class's own set-up, run after the window is shown, and its own
     // tear-down, run before the window closes.
