@@ -3,7 +3,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 #include "commands/FileCommands.h"
@@ -59,14 +58,7 @@ bool TSessionOffer::OfferAtStart() {
     TSettingFile file;
     if (!keeper_->ReadKept(file, error) || !Differs(file)) return false;
     kept_ = file;
-    int full = 0;
-    for (const auto& memory : file.Memories) full += memory ? 1 : 0;
-    const QString hertz = QLocale().toString(file.Current.Frequency);
-    const QString text =
-        full == 0   ? tr("La dernière séance est gardée : %1 Hz.").arg(hertz)
-        : full == 1 ? tr("La dernière séance est gardée : %1 Hz, une mémoire pleine.").arg(hertz)
-                    : tr("La dernière séance est gardée : %1 Hz, %2 mémoires pleines.")
-                          .arg(hertz, QLocale().toString(full));
+    const QString text = tr("La dernière séance est gardée : %1.").arg(SessionSummary(file));
     text_->setText(text);
     text_->setToolTip(text);
     setAccessibleDescription(text);

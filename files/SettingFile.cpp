@@ -293,9 +293,11 @@ bool SettingFromText(const std::string& text, TSettingFile& file, std::string& f
     }
 }
 
-bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& error) {
+bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& error,
+                     std::string* read) {
     std::string text;
     const std::string readError = ReadAtMost(path, MaxFileSize + 1, text);
+    if (read != nullptr) *read = text;
     if (!readError.empty()) {
         error =
             Fill(Message("SettingFile", "Impossible de lire %1 : %2."), {Quoted(path), readError});
@@ -307,6 +309,13 @@ bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& e
     error = Fill(Message("SettingFile", "%1 n'est pas un réglage lisible : %2."),
                  {Quoted(path), fault});
     return false;
+}
+
+long long SettingFileVersion(const std::string& text) {
+    const json root = json::parse(text, nullptr, false);
+    if (!root.is_object() || root.value("format", json()) != "palvos") return 0;
+    const json version = root.value("version", json());
+    return version.is_number_integer() ? version.get<long long>() : 0;
 }
 
 bool WriteSettingFile(const std::string& path, const TSettingFile& file, std::string& error) {

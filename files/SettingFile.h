@@ -53,8 +53,14 @@ std::string SettingToText(const TSettingFile& file);
 bool SettingFromText(const std::string& text, TSettingFile& file, std::string& fault);
 
 // Reads the file at `path`. On failure `file` is untouched and `error` is one
-// French sentence naming the file and the fault.
-bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& error);
+// French sentence naming the file and the fault. `text`, when given, gets
+// the bytes read (also when they are not a setting).
+bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& error,
+                     std::string* text = nullptr);
+
+// The "version" a setting file's text declares, when it is a JSON object
+// whose "format" is "palvos" and whose "version" is an integer; 0 otherwise.
+long long SettingFileVersion(const std::string& text);
 
 // Writes the file at `path` safely (see TSafeFile): on failure the old file
 // stays whole, no temporary is left, and `error` names the file and the fault.

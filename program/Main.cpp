@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "commands/FileCommands.h"
+#include "commands/SessionKeeper.h"
 #include "commands/SessionOffer.h"
 #include "files/Render.h"
 #include "mainwindow/Shortcuts.h"
@@ -143,6 +144,9 @@ int RunProgram(int argc, char** argv) {
     LightenFirstPaint(Palvos);
     TQuitSignals quitSignals;
     TQuitRequest quit(Palvos);
+    // A signal ends the program at once: the close asks nothing.
+    QObject::connect(&quitSignals, &TQuitSignals::requested, program.Keeper,
+                     &TSessionKeeper::QuitAtOnce);
     QObject::connect(&quitSignals, &TQuitSignals::requested, &quit, &TQuitRequest::Request);
     // Before the show, so that the window takes its height with the bar at once.
     program.Offer->OfferAtStart();

@@ -258,6 +258,13 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
 </context>
 <context>
+    <name>SessionFile</name>
+    <message>
+        <source>%1 ne peut pas être mis de côté : %2.</source>
+        <translation>%1 cannot be moved aside: %2.</translation>
+    </message>
+</context>
+<context>
     <name>SettingFile</name>
     <message>
         <source>il manque le champ %1</source>
@@ -838,6 +845,58 @@ License: GNU General Public License, version 3 or later.</translation>
         <source>dernière séance rouverte</source>
         <translation>Reopen Last Session</translation>
     </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1 Hz, une mémoire pleine</source>
+        <translation>%1 Hz, one full memory</translation>
+    </message>
+    <message>
+        <source>%1 Hz, %2 mémoires pleines</source>
+        <translation>%1 Hz, %2 full memories</translation>
+    </message>
+    <message>
+        <source>Enregistrer le réglage et les mémoires ailleurs avant de fermer ?</source>
+        <translation>Save the setting and the memories somewhere else before closing?</translation>
+    </message>
+    <message>
+        <source>Enregistrer ailleurs…</source>
+        <translation>Save Elsewhere…</translation>
+    </message>
+    <message>
+        <source>Fermer sans garder</source>
+        <translation>Close Without Keeping</translation>
+    </message>
+    <message>
+        <source>elle vient d&apos;une version plus récente du programme (version %1)</source>
+        <translation>it comes from a newer version of the program (version %1)</translation>
+    </message>
+    <message>
+        <source>La séance gardée ne peut pas être lue par ce programme (%1) : elle est mise de côté sous « %2 », et la séance de maintenant est gardée à sa place.</source>
+        <translation>The kept session cannot be read by this program (%1): it has been moved aside as “%2”, and the current session is kept in its place.</translation>
+    </message>
+    <message>
+        <source>Deux séances sont gardées : la dernière (%1) et celle d&apos;avant (%2). Laquelle rouvrir ?</source>
+        <translation>Two sessions are kept: the last one (%1) and the one before it (%2). Which one should be reopened?</translation>
+    </message>
+    <message>
+        <source>La dernière</source>
+        <translation>The Last One</translation>
+    </message>
+    <message>
+        <source>%1 La séance d&apos;avant (%2) est gardée : la rouvrir ?</source>
+        <translation>%1 The session before it (%2) is kept: reopen it?</translation>
+    </message>
+    <message>
+        <source>Celle d&apos;avant</source>
+        <translation>The One Before</translation>
+    </message>
+    <message>
+        <source>séance d&apos;avant rouverte</source>
+        <translation>Reopen Session Before</translation>
+    </message>
 </context>
 <context>
     <name>TSessionOffer</name>
@@ -854,16 +913,8 @@ License: GNU General Public License, version 3 or later.</translation>
         <translation>Dismiss</translation>
     </message>
     <message>
-        <source>La dernière séance est gardée : %1 Hz.</source>
-        <translation>The last session was kept: %1 Hz.</translation>
-    </message>
-    <message>
-        <source>La dernière séance est gardée : %1 Hz, une mémoire pleine.</source>
-        <translation>The last session was kept: %1 Hz, one full memory.</translation>
-    </message>
-    <message>
-        <source>La dernière séance est gardée : %1 Hz, %2 mémoires pleines.</source>
-        <translation>The last session was kept: %1 Hz, %2 full memories.</translation>
+        <source>La dernière séance est gardée : %1.</source>
+        <translation>The last session was kept: %1.</translation>
     </message>
 </context>
 <context>

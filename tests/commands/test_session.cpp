@@ -2,10 +2,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +16,7 @@
 #include "commands/FileCommands.h"
 #include "commands/SessionKeeper.h"
 #include "commands/SessionOffer.h"
+#include "controls/CheckBox.h"
 #include "controls/SpinEdit.h"
 #include "controls/TrackBar.h"
 #include "files/SettingFile.h"
@@ -40,6 +43,42 @@ const char* const StartSettingText = R"({"format": "palvos", "version": 1, "freq
 "cosine": [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0],
 "memories": [null, null, null, null, null, null, null, null, null, null]}
 )";
+
+// Answers the message boxes and file dialogs that come up until it goes:
+// a box named `boxName` by its button captioned `button`, a file dialog by
+// `file` (cancelled when empty). Counts the boxes answered.
+class Answerer final {
+public:
+    Answerer(QString boxName, QString button, QString file = QString())
+        : boxName_(std::move(boxName)), button_(std::move(button)), file_(std::move(file)) {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { Answer(); });
+        poll_.start();
+    }
+    int boxes = 0;
+    QStringList captions;  // the last box's buttons, sorted
+
+private:
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal);
+            box != nullptr && box->objectName() == boxName_) {
+            ++boxes;
+            captions.clear();
+            for (const QAbstractButton* b : box->buttons()) captions << b->text();
+            captions.sort();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == button_) return b->click();
+            box->reject();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (file_.isEmpty()) return dialog->reject();
+            dialog->selectFile(file_);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    }
+    QString boxName_, button_, file_;
+    QTimer poll_;
+};
 
 QList<QMessageBox*> SessionWarnings() {
     QList<QMessageBox*> shown;
@@ -302,6 +341,169 @@ private slots:
         QCOMPARE(SessionBytes(), kept);
     }
 
+    void aRunWithoutAChangeLeavesTheSession_data() {
+        QTest::addColumn<bool>("signal");  // the window closed by a signal, else by the user
+        QTest::addColumn<bool>("listen");  // "Entendre" ticked for longer than a write's wait
+        QTest::newRow("closed at once") << false << false;
+        QTest::newRow("a signal") << true << false;
+        QTest::newRow("listened to, then closed") << false << true;
+    }
+    void aRunWithoutAChangeLeavesTheSession() {
+        QFETCH(bool, signal);
+        QFETCH(bool, listen);
+        StartProgram(SettingToText(MadeSession()).c_str());
+        const QByteArray kept = SessionBytes();
+        if (listen) {
+            window->cbEntendre->SetChecked(true);
+            QTest::qWait(TSessionKeeper::WriteEveryMs + 300);
+            window->cbEntendre->SetChecked(false);
+        }
+        if (signal) program.Keeper->QuitAtOnce();
+        CloseWindow();
+        QCOMPARE(SessionBytes(), kept);
+        QVERIFY(!QFile::exists(SessionFile() + "~"));
+    }
+
+    void theFirstWriteKeepsTheSessionItReplaces() {
+        StartProgram(SettingToText(MadeSession()).c_str());
+        const QByteArray earlier = SessionBytes();
+        window->Sin[5]->SetPosition(0);  // 2.0
+        program.Keeper->WriteNow();
+        program.Keeper->Flush();
+        TSettingFile file;
+        QVERIFY(ReadSession(file));
+        QCOMPARE(file.Current.Amplitudes[5], 2.0);
+        QCOMPARE(file.Memories[3], std::optional<TWaveSetting>());
+        QFile backup(SessionFile() + "~");
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), earlier);
+        backup.close();
+        // Later writes of the run keep the same backup.
+        window->Sin[6]->SetPosition(0);
+        program.Keeper->WriteNow();
+        program.Keeper->Flush();
+        QVERIFY(ReadSession(file));
+        QCOMPARE(file.Current.Amplitudes[6], 2.0);
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), earlier);
+    }
+
+    void reopenOffersTheSessionBefore_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("step");  // the undo entry it makes; empty: none
+        QTest::newRow("the last") << "La dernière"
+                                  << "dernière séance rouverte";
+        QTest::newRow("the one before") << "Celle d'avant"
+                                        << "séance d'avant rouverte";
+        QTest::newRow("cancel") << "Annuler"
+                                << "";
+    }
+    void reopenOffersTheSessionBefore() {
+        QFETCH(QString, answer);
+        QFETCH(QString, step);
+        StartProgram(SettingToText(MadeSession()).c_str());
+        window->Sin[5]->SetPosition(0);  // 2.0: the last session has it, the one before not
+        program.Keeper->WriteNow();
+        program.Keeper->Flush();
+        window->Sin[5]->SetPosition(100);
+        window->Freq->SetValue(880);
+        window->Steps()->EndRun();
+        const int steps = window->Steps()->Stack()->count();
+        const Answerer answerer("ReopenWhich", answer);
+        QVERIFY(program.Keeper->Reopen() == !step.isEmpty());
+        QCOMPARE(answerer.boxes, 1);
+        QCOMPARE(window->Steps()->Stack()->count(), steps + (step.isEmpty() ? 0 : 1));
+        if (!step.isEmpty()) QCOMPARE(window->Steps()->Stack()->undoText(), step);
+        // Sin5 at 2.0 in the last session, 0.44 in the one before, 0 now.
+        const int sin5 = answer == "La dernière" ? 0 : answer == "Celle d'avant" ? 78 : 100;
+        QCOMPARE(window->Sin[5]->Position(), sin5);
+        QCOMPARE(window->Freq->Value(), answer == "Celle d'avant" ? 660
+                                        : answer == "Annuler"     ? 880
+                                                                  : 440);
+        QCOMPARE(window->bbSauve->Buttons(3)->Down(), answer == "Celle d'avant");
+    }
+
+    void anUnreadableSessionIsMovedAsideAndSaidWhere_data() {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<QString>("aside");
+        QTest::newRow("cut short")
+            << QByteArray(StartSettingText).left(60) << "derniere-seance.illisible.palvos";
+        QTest::newRow("a later version")
+            << QByteArray(StartSettingText).replace("\"version\": 1", "\"version\": 3")
+            << "derniere-seance.version-3.palvos";
+    }
+    void anUnreadableSessionIsMovedAsideAndSaidWhere() {
+        QFETCH(QByteArray, kept);
+        QFETCH(QString, aside);
+        StartProgram(kept.constData());
+        const QString asidePath = state_->filePath("palvos/" + aside);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QRegularExpression::escape(asidePath)));
+        window->Sin[5]->SetPosition(0);
+        program.Keeper->WriteNow();
+        program.Keeper->Flush();
+        QFile moved(asidePath);
+        QVERIFY(moved.open(QIODevice::ReadOnly));
+        QCOMPARE(moved.readAll(), kept);
+        TSettingFile file;
+        QVERIFY(ReadSession(file));
+        QCOMPARE(file.Current.Amplitudes[5], 2.0);
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY(box = window->findChild<QMessageBox*>("SessionMovedAside"));
+        QVERIFY(box->isVisible() && !box->isModal());
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QVERIFY2(box->text().contains(asidePath), qPrintable(box->text()));
+    }
+
+    void aWriteThatFailsAtTheCloseAsks_data() {
+        QTest::addColumn<QString>("answer");  // empty: closed by a signal
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("saved elsewhere") << "Enregistrer ailleurs…" << true;
+        QTest::newRow("closed anyway") << "Fermer sans garder" << true;
+        QTest::newRow("cancelled") << "Annuler" << false;
+        QTest::newRow("a signal") << "" << true;
+    }
+    void aWriteThatFailsAtTheCloseAsks() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        MakeSession();
+        program.Keeper->WriteNow();
+        program.Keeper->Flush();
+        QVERIFY(QFile::exists(SessionFile()));
+        // The folder goes away and a file takes its place: no write can go there now.
+        QVERIFY(QDir(state_->filePath("palvos")).removeRecursively());
+        QFile blocker(state_->filePath("palvos"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        window->Sin[5]->SetPosition(0);
+        const QString elsewhere = state_->filePath("ailleurs.palvos");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ne peut pas être gardée"));
+        if (answer.isEmpty()) program.Keeper->QuitAtOnce();
+        const Answerer answerer("SessionNotKept", answer, elsewhere);
+        QCOMPARE(window->close(), closes);
+        QCOMPARE(answerer.boxes, answer.isEmpty() ? 0 : 1);
+        if (!answer.isEmpty())
+            QCOMPARE(answerer.captions,
+                     QStringList({"Annuler", "Enregistrer ailleurs…", "Fermer sans garder"}));
+        QCOMPARE(window->isVisible(), !closes);
+        TSettingFile saved;
+        std::string error;
+        QCOMPARE(ReadSettingFile(elsewhere.toStdString(), saved, error),
+                 answer == "Enregistrer ailleurs…");
+        if (answer == "Enregistrer ailleurs…") {
+            TSettingFile expected = MadeSession();
+            expected.Current.Amplitudes[5] = 2.0;
+            QVERIFY(saved == expected);
+        }
+        if (!closes) {
+            // The window works on as before; the test's own close asks nothing.
+            QCOMPARE(window->Sin[5]->Position(), 0);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ne peut pas être gardée"));
+            program.Keeper->QuitAtOnce();
+            QVERIFY(window->close());
+        }
+    }
+
     void unwritableFolderWarnsOnceAndLosesNothing() {
         // A file where the state folder should be: no one can write there.
         QFile blocker(state_->filePath("palvos"));
@@ -325,6 +527,9 @@ private slots:
         QVERIFY(MemorySlots[3].Used && MemorySlots[7].Used);
         QCOMPARE(Frequency, 660);
         box->close();
+        // The close's own write fails too and asks (tested below); a signal does not.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("ne peut pas être gardée"));
+        program.Keeper->QuitAtOnce();
         CloseWindow();
         QCOMPARE(SessionWarnings().size(), 0);
         QVERIFY(QFileInfo(state_->filePath("palvos")).isFile());
