@@ -40,6 +40,13 @@ tick_entendre() {
     xdotool mousemove $((X + WIDTH - 207 + 14)) $((Y + HEIGHT - 512 + 12)) click 1
 }
 
+# change_setting: a change of the run's own, which the session keeps: a click
+# in Sin2's channel above its thumb moves it from 100 to 98 (amplitude 0.04).
+change_setting() {
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    xdotool mousemove $((X + WIDTH - 207 + 40)) $((Y + HEIGHT - 512 + 60)) click 1
+}
+
 # way_out WAY: ends the program the way WAY (button: the frame's close
 # button; ctrl-q; TERM or INT: that signal) and sets `sent` to the time of
 # the request, in microseconds. The click and the key go through one x-input

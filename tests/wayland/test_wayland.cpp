@@ -158,7 +158,8 @@ private slots:
     // The program a user starts, with its state and settings in a folder of
     // the test's own: its window shows the start setting's curve through
     // the worked points, and SIGTERM ends it as the close button would,
-    // with status 0, the session kept and not a word on stderr.
+    // with status 0 and not a word on stderr; a run the user did not change
+    // leaves no session behind.
     void programShowsItsCurveAndQuits() {
         // Only the program's window on the output: none of the test's own.
         CloseWindow();
@@ -199,7 +200,7 @@ private slots:
         QCOMPARE(palvo.exitCode(), 0);
         const QByteArray said = palvo.readAllStandardError() + palvo.readAllStandardOutput();
         QVERIFY2(said.isEmpty(), said.constData());
-        QVERIFY(QFileInfo(home.filePath("state/palvos/derniere-seance.palvos")).isFile());
+        QVERIFY(!QFileInfo::exists(home.filePath("state/palvos/derniere-seance.palvos")));
     }
 
     // Each menu of the menu bar becomes a popup the compositor shows.
