@@ -192,9 +192,24 @@ bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graph
     return static_cast<size_t>(counted) <= (heard + twoSeconds - 1) / twoSeconds;
 }
 
-size_t GraphCycleOfTheTestServer() {
-    // Two cycles, for a drop that straddles two.
-    return 2 * CycleOfTheTestGraph();
+bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, size_t from,
+                  size_t to, const std::string& sink) {
+    // The recorder dates a late cycle's silence within a few milliseconds of
+    // the cycle (-1.5 to +5.5 ms measured on a loaded machine).
+    constexpr auto Near = std::chrono::milliseconds(8);
+    const size_t late =
+        graph.Between(recorder.TimeOf(from) - Near, recorder.TimeOf(to) + Near, sink).size();
+    return late > 0 && to - from <= 2 * late * CycleOfTheTestGraph();
+}
+
+LoopReading WithoutLateCycles(const LoopReading& reading, const TMonitorRecorder& recorder,
+                              const TGraphXruns& graph, const std::string& sink) {
+    LoopReading own = reading;
+    own.gaps.clear();
+    for (const Gap& g : reading.gaps)
+        if (!InLateCycles(recorder, graph, g.begin, g.begin + std::max(g.silence, g.skipped), sink))
+            own.gaps.push_back(g);
+    return own;
 }
 
 size_t CycleOfTheTestGraph() {

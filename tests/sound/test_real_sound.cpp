@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -25,11 +26,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "recording/GraphXruns.h"
 #include "recording/MonitorRecorder.h"
+#include "recording/PacatPlayer.h"
 #include "sound/PulseSoundService.h"
 #include "sound/SoundLog.h"
 #include "synth/Synthesis.h"
@@ -220,6 +224,22 @@ private:
     pid_t playing_ = 0;
 };
 
+// The runs of at least 32 zero samples in rec[from, to), as [begin, end).
+std::vector<std::pair<size_t, size_t>> SilentRuns(const std::vector<int16_t>& rec, size_t from,
+                                                  size_t to) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    size_t run = 0;
+    for (size_t i = from; i <= to && i <= rec.size(); ++i) {
+        if (i < to && i < rec.size() && rec[i] == 0) {
+            ++run;
+            continue;
+        }
+        if (run >= 32) runs.emplace_back(i - run, i);
+        run = 0;
+    }
+    return runs;
+}
+
 // ThreadSanitizer slows every thread start and lock many times over (a first
 // start took 300 ms under it), and runs a thread of its own: under it, delays
 // get wider bounds, and call times and wake-ups are not checked.
@@ -294,6 +314,9 @@ protected:
     ThreadGate gate;
     TPulseSoundService service{gate.Options()};
     TMonitorRecorder recorder;
+    // On PipeWire, what the graph says of its own late cycles: the only
+    // silences allowed there.
+    TGraphXruns graph;
 
     // A recorder may not come back from its server's stop: a new one goes
     // on with the same recording once it delivers.
@@ -317,6 +340,9 @@ protected:
         ASSERT_TRUE(PrepareWaveBuffer());
         LoadStartSetting();
         ASSERT_TRUE(recorder.Start()) << recorder.Error();
+        if (OnPipeWire()) {
+            ASSERT_TRUE(graph.Start()) << graph.Error();
+        }
     }
     void TearDown() override {
         gate.Release();
@@ -359,6 +385,16 @@ protected:
         return OnPipeWire() ? recorder.TimeOf(heard.start) : startedAt;
     }
 
+    // The silences allowed in rec[from, to): on PipeWire those in the
+    // graph's late cycles, on PulseAudio the underruns the server reports.
+    int AllowedSilences(const std::vector<int16_t>& rec, size_t from, size_t to) const {
+        if (!OnPipeWire()) return service.Underflows();
+        int allowed = 0;
+        for (const auto& run : SilentRuns(rec, from, to))
+            allowed += InLateCycles(recorder, graph, run.first, run.second) ? 1 : 0;
+        return allowed;
+    }
+
     // Untick: stop, as the window's handler does.
     void Untick() {
         StopSound();
@@ -377,9 +413,12 @@ protected:
         p.heard = ReadLoops(p.rec, startIndex, p.last, 0, loops);
         if (!p.heard.ok) return p;
         ReportGaps(p.heard);
-        EXPECT_TRUE(
-            UnderrunsWithinBound(p.heard, p.last - p.heard.start, GraphCycleOfTheTestServer()))
-            << "the stream broke off too often";
+        if (OnPipeWire())
+            EXPECT_TRUE(WithoutLateCycles(p.heard, recorder, graph).gaps.empty())
+                << "the stream broke off where the graph ran on time";
+        else
+            EXPECT_TRUE(UnderrunsWithinBound(p.heard, p.last - p.heard.start))
+                << "the stream broke off too often";
         ExpectHeardFromSampleZero(p.heard, startIndex);
         return p;
     }
@@ -1042,16 +1081,6 @@ int SilentStretches(const std::vector<int16_t>& rec, size_t from, size_t to,
     return stretches;
 }
 
-// The silences allowed in rec[from, to): the underruns the server reports,
-// and on PipeWire the graph's own dropped cycles (GraphCycleOfTheTestServer).
-int AllowedSilences(const TPulseSoundService& service, const std::vector<int16_t>& rec, size_t from,
-                    size_t to) {
-    const size_t cycle = GraphCycleOfTheTestServer();
-    const int graphDrops =
-        cycle == 0 ? 0 : SilentStretches(rec, from, to) - SilentStretches(rec, from, to, cycle);
-    return service.Underflows() + graphDrops;
-}
-
 }  // namespace
 
 // "Boucle sans saut" at 445 Hz: 89 whole periods in 8820 samples, and every
@@ -1071,7 +1100,7 @@ TEST_F(RealSound, SeamlessLoopJoinsWithoutAJump) {
     // Up to the stop, which may cut the sound anywhere; an underrun the
     // server reports may fall on a seam.
     const SeamsHeard seams = HearSeams(rec, before, stopIndex, loop);
-    const int allowed = AllowedSilences(service, rec, before, stopIndex);
+    const int allowed = AllowedSilences(rec, before, stopIndex);
     std::printf("seams heard joined: %d, broken: %d; underruns: %d\n", seams.joined, seams.broken,
                 allowed);
     EXPECT_GE(seams.joined, 4) << "a seam every 0.2 s";
@@ -1110,15 +1139,155 @@ TEST_F(RealSound, SwitchToANewLoopLengthLeavesNoGap) {
     while (first < rec.size() && rec[first] == 0) ++first;
     ASSERT_LT(first + SeamLength, switchAt) << "no sound before the switch";
     EXPECT_FALSE(Silent(rec, switchAt - SeamLength, switchAt)) << "a gap at the switch";
-    const int underflows = AllowedSilences(service, rec, first, stopIndex);
-    EXPECT_LE(SilentStretches(rec, first, stopIndex, GraphCycleOfTheTestServer()),
-              service.Underflows())
-        << "a gap in the sound";
+    const int underflows = AllowedSilences(rec, first, stopIndex);
+    EXPECT_LE(SilentStretches(rec, first, stopIndex), underflows) << "a gap in the sound";
     const SeamsHeard seams = HearSeams(rec, switchAt, stopIndex, fresh);
     std::printf("after the switch, seams joined: %d, broken: %d; underruns: %d\n", seams.joined,
                 seams.broken, underflows);
     EXPECT_GE(seams.joined, 2);
     EXPECT_LE(seams.broken, underflows);
+}
+
+namespace {
+
+size_t Samples(const std::vector<std::pair<size_t, size_t>>& runs) {
+    size_t n = 0;
+    for (const auto& r : runs) n += r.second - r.first;
+    return n;
+}
+
+// A null sink of its own for a player beside the program's, removed again
+// when this goes.
+class SideSink {
+public:
+    explicit SideSink(const std::string& name) : name_(name) {
+        const std::string command = "pactl load-module module-null-sink sink_name=" + name +
+                                    " format=s16le rate=44100 channels=1 2>/dev/null";
+        if (FILE* out = popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, out) != nullptr) module_ = std::atoi(line);
+            pclose(out);
+        }
+    }
+    ~SideSink() {
+        if (module_ > 0)
+            std::system(
+                ("pactl unload-module " + std::to_string(module_) + " 2>/dev/null").c_str());
+    }
+    SideSink(const SideSink&) = delete;
+    SideSink& operator=(const SideSink&) = delete;
+    bool Loaded() const { return module_ > 0; }
+    std::string Monitor() const { return name_ + ".monitor"; }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    int module_ = 0;
+};
+
+}  // namespace
+
+// "Boucle sans saut" switched on and off 200 times while playing at 445 Hz,
+// 20 to 60 ms apart: each switch changes the loop's length (4410 and 8820
+// samples) and so starts the new loop on the open stream, where the old one
+// had got to. None may be heard as a gap. pacat plays beside it on a sink of
+// its own at the same latency, so that a stall of the whole server is seen
+// for what it is; on PipeWire the graph's own profiler says which of its
+// cycles came too late, and only silences it reports are allowed, as many as
+// it reports on the program's sink.
+TEST_F(RealSound, TwoHundredSeamlessTogglesLeaveNoGap) {
+    SideSink side("palvos_beside");
+    ASSERT_TRUE(side.Loaded()) << "no second null sink for pacat";
+    TMonitorRecorder pacatRecorder;
+    ASSERT_TRUE(pacatRecorder.Start(side.Monitor())) << pacatRecorder.Error();
+    TPacatPlayer pacat;
+    const Loop quiet = StartLoop();
+    ASSERT_TRUE(pacat.Start(side.Name(), 200, std::vector<int16_t>(quiet.begin(), quiet.end())));
+
+    Frequency = 445;
+    SeamlessLoop = false;
+    const size_t before = recorder.Count();
+    const size_t pacatBefore = pacatRecorder.Count();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> pause(20, 60);
+    std::vector<Clock::time_point> toggles;
+    const auto from = Clock::now();
+    for (int k = 0; k < 200; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+        SeamlessLoop = !SeamlessLoop;
+        toggles.push_back(Clock::now());
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+    }
+    recorder.RecordFor(300ms);
+    const auto to = Clock::now();
+    const size_t stopIndex = recorder.Count();
+    const size_t pacatStop = pacatRecorder.Count();
+    Untick();
+    recorder.RecordFor(100ms);
+    pacat.Stop();
+
+    const std::vector<int16_t> rec = recorder.Samples();
+    size_t first = before;
+    while (first < rec.size() && rec[first] == 0) ++first;
+    ASSERT_LT(first, stopIndex) << "nothing heard";
+    const auto ours = SilentRuns(rec, first, stopIndex);
+    const std::vector<int16_t> pacatRec = pacatRecorder.Samples();
+    size_t pacatFirst = pacatBefore;
+    while (pacatFirst < pacatRec.size() && pacatRec[pacatFirst] == 0) ++pacatFirst;
+    const auto theirs = SilentRuns(pacatRec, pacatFirst, pacatStop);
+    std::printf(
+        "200 toggles in %.1f s: %zu silences (%.1f ms), pacat %zu (%.1f ms); underflows %d\n",
+        Ms(to - from) / 1000, ours.size(), SampleMs(0, Samples(ours)), theirs.size(),
+        SampleMs(0, Samples(theirs)), service.Underflows());
+    // Each start is heard as the wave's first samples where the loop playing
+    // had not come to its end: from the toggle to there, the switch's delay.
+    const std::vector<int16_t> wave = oracle::ExpectedLoop(Amplitudes.values(), 445, 8820);
+    std::vector<size_t> starts;
+    size_t lastHead = 0;
+    for (size_t i = first; i + SeamLength <= stopIndex; ++i) {
+        if (!std::equal(wave.begin(), wave.begin() + SeamLength, rec.begin() + i)) continue;
+        if (lastHead == 0 || (i - lastHead != 4410 && i - lastHead != 8820)) starts.push_back(i);
+        lastHead = i;
+    }
+    std::vector<double> delays;
+    for (size_t k = 0, j = 0; k < toggles.size(); ++k) {
+        while (j < starts.size() && recorder.TimeOf(starts[j]) < toggles[k]) ++j;
+        if (j == starts.size()) break;
+        if (k + 1 < toggles.size() && recorder.TimeOf(starts[j]) >= toggles[k + 1]) continue;
+        delays.push_back(Ms(recorder.TimeOf(starts[j]) - toggles[k]));
+    }
+    std::sort(delays.begin(), delays.end());
+    if (!delays.empty())
+        std::printf(
+            "starts heard for %zu toggles: median %.1f ms after it, 90%% %.1f ms, slowest %.1f "
+            "ms\n",
+            delays.size(), delays[delays.size() / 2], delays[delays.size() * 9 / 10],
+            delays.back());
+    size_t unexplained = 0;
+    for (const auto& run : ours) {
+        const auto at = recorder.TimeOf(run.first);
+        double nearest = 1e9;
+        for (const auto& t : toggles) nearest = std::min(nearest, std::fabs(Ms(at - t)));
+        const bool graphs = OnPipeWire() && InLateCycles(recorder, graph, run.first, run.second);
+        unexplained += graphs ? 0 : 1;
+        std::printf("  silence of %zu samples at %.3f s, %.1f ms from the nearest toggle%s\n",
+                    run.second - run.first, Ms(at - from) / 1000, nearest,
+                    graphs ? ", in late cycles of the graph" : "");
+    }
+    if (OnPipeWire()) {
+        std::printf("the graph reported %zu late cycles on the program's sink, %zu on pacat's\n",
+                    graph.Between(from, to, "palvos_test").size(),
+                    graph.Between(from, to, side.Name()).size());
+        EXPECT_EQ(unexplained, 0u) << "gaps at the switches that the graph did not cause";
+    } else {
+        // PulseAudio has no graph to ask, and its sinks drop no cycle: a
+        // stall of the whole server is heard in pacat's sound too.
+        EXPECT_LE(ours.size(), theirs.size()) << "gaps at the switches";
+    }
 }
 
 // A server that takes the connection but never answers (hung) does not hold
