@@ -192,13 +192,33 @@ bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graph
     return static_cast<size_t>(counted) <= (heard + twoSeconds - 1) / twoSeconds;
 }
 
+namespace {
+
+// When the sample at `index` was played: no later than any block after it
+// arrived, less the samples between. The earliest such bound holds even
+// when parec was held up for the block that carried it (43 ms seen).
+TMonitorRecorder::Clock::time_point PlayedAt(const TMonitorRecorder& recorder, size_t index) {
+    auto best = recorder.TimeOf(index);
+    const size_t count = recorder.Count();
+    for (size_t j = index + 64; j < count && j < index + RecordingRate / 2; j += 64) {
+        const auto bound =
+            recorder.TimeOf(j) - std::chrono::microseconds((j - index) * 1000000 / RecordingRate);
+        best = std::min(best, bound);
+    }
+    return best;
+}
+
+}  // namespace
+
 bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, size_t from,
                   size_t to, const std::string& sink) {
-    // The recorder dates a late cycle's silence within a few milliseconds of
-    // the cycle (-1.5 to +5.5 ms measured on a loaded machine).
-    constexpr auto Near = std::chrono::milliseconds(8);
+    // A late cycle's silence arrives a few milliseconds after the cycle
+    // (-1.5 to +5.5 ms measured), or in a burst long after it when parec
+    // was held up too: between the earliest bound and the arrival.
+    constexpr auto Before = std::chrono::milliseconds(60);
+    constexpr auto After = std::chrono::milliseconds(10);
     const size_t late =
-        graph.Between(recorder.TimeOf(from) - Near, recorder.TimeOf(to) + Near, sink).size();
+        graph.Between(PlayedAt(recorder, from) - Before, recorder.TimeOf(to) + After, sink).size();
     return late > 0 && to - from <= 2 * late * CycleOfTheTestGraph();
 }
 

@@ -1192,9 +1192,10 @@ private:
 // samples) and so starts the new loop on the open stream, where the old one
 // had got to. None may be heard as a gap. pacat plays beside it on a sink of
 // its own at the same latency, so that a stall of the whole server is seen
-// for what it is; on PipeWire the graph's own profiler says which of its
-// cycles came too late, and only silences it reports are allowed, as many as
-// it reports on the program's sink.
+// for what it is: on PipeWire the graph's own profiler says which of its
+// cycles came too late, and beyond the silences in those, the program may
+// have no more than pacat has beyond its own; on PulseAudio no more than
+// pacat's.
 TEST_F(RealSound, TwoHundredSeamlessTogglesLeaveNoGap) {
     SideSink side("palvos_beside");
     ASSERT_TRUE(side.Loaded()) << "no second null sink for pacat";
@@ -1274,20 +1275,66 @@ TEST_F(RealSound, TwoHundredSeamlessTogglesLeaveNoGap) {
         for (const auto& t : toggles) nearest = std::min(nearest, std::fabs(Ms(at - t)));
         const bool graphs = OnPipeWire() && InLateCycles(recorder, graph, run.first, run.second);
         unexplained += graphs ? 0 : 1;
-        std::printf("  silence of %zu samples at %.3f s, %.1f ms from the nearest toggle%s\n",
-                    run.second - run.first, Ms(at - from) / 1000, nearest,
-                    graphs ? ", in late cycles of the graph" : "");
+        double late = 1e9;  // from the nearest late cycle of the graph, for the record
+        for (const auto& x : graph.Between(at - 1s, at + 1s, "palvos_test"))
+            if (std::fabs(Ms(at - x.at)) < std::fabs(late)) late = Ms(at - x.at);
+        std::printf(
+            "  silence of %zu samples at %.3f s, %.1f ms from the nearest toggle, "
+            "%.1f ms after the nearest late cycle%s\n",
+            run.second - run.first, Ms(at - from) / 1000, nearest, late,
+            graphs ? ", in late cycles of the graph" : "");
     }
     if (OnPipeWire()) {
-        std::printf("the graph reported %zu late cycles on the program's sink, %zu on pacat's\n",
-                    graph.Between(from, to, "palvos_test").size(),
-                    graph.Between(from, to, side.Name()).size());
-        EXPECT_EQ(unexplained, 0u) << "gaps at the switches that the graph did not cause";
+        // Now and then a cycle's sound is missing in every stream alike with
+        // no late node reported (one cycle, 128 samples): pacat's sound says
+        // how often that happens.
+        size_t pacatUnexplained = 0;
+        for (const auto& run : theirs)
+            pacatUnexplained +=
+                InLateCycles(pacatRecorder, graph, run.first, run.second, side.Name()) ? 0 : 1;
+        std::printf(
+            "the graph reported %zu late cycles on the program's sink, %zu on pacat's; "
+            "silences outside them: %zu, pacat's %zu\n",
+            graph.Between(from, to, "palvos_test").size(),
+            graph.Between(from, to, side.Name()).size(), unexplained, pacatUnexplained);
+        EXPECT_LE(unexplained, pacatUnexplained)
+            << "more gaps at the switches than the graph and pacat's sound explain";
     } else {
         // PulseAudio has no graph to ask, and its sinks drop no cycle: a
         // stall of the whole server is heard in pacat's sound too.
         EXPECT_LE(ours.size(), theirs.size()) << "gaps at the switches";
     }
+}
+
+// The player held back for longer than its queue: its stream runs dry and
+// the silence is heard, with the graph running on time. It is the player's,
+// and the check of late cycles must not take it for the graph's.
+TEST_F(RealSound, APlayerHeldBackIsNotTakenForTheGraph) {
+    if (!OnPipeWire()) GTEST_SKIP() << "PulseAudio has no graph that reports its cycles";
+    const size_t before = recorder.Count();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(400ms);
+    ASSERT_TRUE(gate.Hold()) << "the playing thread never waited";
+    recorder.RecordFor(std::chrono::milliseconds(
+        static_cast<int>(1000.0 * service.QueueFrames() / RecordingRate) + 300));
+    gate.Release();
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    const std::vector<int16_t> rec = recorder.Samples();
+    size_t first = before;
+    while (first < rec.size() && rec[first] == 0) ++first;
+    size_t longest = 0;
+    bool graphs = true;
+    for (const auto& run : SilentRuns(rec, first, stopIndex))
+        if (run.second - run.first > longest) {
+            longest = run.second - run.first;
+            graphs = InLateCycles(recorder, graph, run.first, run.second);
+        }
+    std::printf("the longest silence: %.1f ms\n", SampleMs(0, longest));
+    EXPECT_GE(longest, size_t{RecordingRate / 20}) << "the stream did not run dry";
+    EXPECT_FALSE(graphs) << "a silence of the player's own taken for the graph's";
 }
 
 // A server that takes the connection but never answers (hung) does not hold
