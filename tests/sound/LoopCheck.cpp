@@ -105,12 +105,22 @@ LoopReading ReadLoops(const std::vector<int16_t>& rec, size_t from, size_t to, i
     }
     // The server may swallow the first moments of a new stream, so the loop
     // can be heard from a later offset: find that offset.
+    // A short silence of the server's own may fall in its first moments: the
+    // sound is then looked for again after it, within the first half second.
     size_t p = from;
     while (p < to && rec[p] == 0) ++p;
     constexpr size_t probe = 256;
     size_t offset = LoopLength;
-    for (size_t k = 0; p + probe <= to && k < LoopLength && offset == LoopLength; ++k)
-        if (p >= k && loop[k] == rec[p] && Matches(rec, p, p - k, loop, probe)) offset = k;
+    for (size_t tries = 0; offset == LoopLength && tries < 8; ++tries) {
+        for (size_t k = 0; p + probe <= to && k < LoopLength && offset == LoopLength; ++k)
+            if (p >= k && loop[k] == rec[p] && Matches(rec, p, p - k, loop, probe)) offset = k;
+        if (offset != LoopLength) break;
+        size_t q = p;  // past the next run of silence
+        while (q < to && q < p + 22050 && rec[q] != 0) ++q;
+        while (q < to && rec[q] == 0) ++q;
+        if (q >= to || q >= p + 22050) break;
+        p = q;
+    }
     if (offset == LoopLength) {
         r.error = "the first loop is not heard";
         if (p < to) {

@@ -1301,8 +1301,10 @@ TEST_F(RealSound, TwoHundredSeamlessTogglesLeaveNoGap) {
             << "more gaps at the switches than the graph and pacat's sound explain";
     } else {
         // PulseAudio has no graph to ask, and its sinks drop no cycle: a
-        // stall of the whole server is heard in pacat's sound too.
-        EXPECT_LE(ours.size(), theirs.size()) << "gaps at the switches";
+        // stall of the whole server is heard in pacat's sound too, and one
+        // that held the player alone back is an underrun the server reports.
+        EXPECT_LE(ours.size(), theirs.size() + static_cast<size_t>(service.Underflows()))
+            << "gaps at the switches";
     }
 }
 
