@@ -8,6 +8,7 @@
 #include <spa/pod/iter.h>
 #include <spa/pod/parser.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -21,6 +22,7 @@ constexpr int32_t Finished = 3;
 struct TBlock {
     const char* name = nullptr;
     int64_t signal = 0;  // when the node was woken for the cycle, monotonic nsec
+    int64_t finish = 0;
     int32_t status = Finished;
 };
 
@@ -31,14 +33,13 @@ bool ReadBlock(const spa_pod* pod, TBlock& block) {
     int32_t id = 0;
     int64_t previous = 0;
     int64_t awake = 0;
-    int64_t finish = 0;
     return spa_pod_parser_push_struct(&parser, &frame) >= 0 &&
            spa_pod_parser_get_int(&parser, &id) >= 0 &&
            spa_pod_parser_get_string(&parser, &block.name) >= 0 &&
            spa_pod_parser_get_long(&parser, &previous) >= 0 &&
            spa_pod_parser_get_long(&parser, &block.signal) >= 0 &&
            spa_pod_parser_get_long(&parser, &awake) >= 0 &&
-           spa_pod_parser_get_long(&parser, &finish) >= 0 &&
+           spa_pod_parser_get_long(&parser, &block.finish) >= 0 &&
            spa_pod_parser_get_int(&parser, &block.status) >= 0;
 }
 
@@ -55,6 +56,21 @@ bool ReadXrunCount(const spa_pod* pod, int32_t& count) {
            spa_pod_parser_get_float(&parser, &load) >= 0 &&
            spa_pod_parser_get_float(&parser, &load) >= 0 &&
            spa_pod_parser_get_int(&parser, &count) >= 0;
+}
+
+// The time the driver's clock gave the cycle: when it was due.
+bool ReadClockTime(const spa_pod* pod, int64_t& nsec) {
+    spa_pod_parser parser;
+    spa_pod_frame frame;
+    spa_pod_parser_pod(&parser, pod);
+    int32_t flags = 0;
+    int32_t id = 0;
+    const char* name = nullptr;
+    return spa_pod_parser_push_struct(&parser, &frame) >= 0 &&
+           spa_pod_parser_get_int(&parser, &flags) >= 0 &&
+           spa_pod_parser_get_int(&parser, &id) >= 0 &&
+           spa_pod_parser_get_string(&parser, &name) >= 0 &&
+           spa_pod_parser_get_long(&parser, &nsec) >= 0;
 }
 
 TGraphXruns::Clock::time_point Monotonic(int64_t nsec) {
@@ -149,6 +165,7 @@ void TGraphXruns::Read(const spa_pod* pod) {
     // node it drove.
     const auto* object = reinterpret_cast<const spa_pod_object*>(pod);
     int32_t count = -1;
+    int64_t due = 0;
     TBlock driver;
     std::vector<TBlock> followers;
     const spa_pod_prop* prop = nullptr;
@@ -157,6 +174,9 @@ void TGraphXruns::Read(const spa_pod* pod) {
         switch (prop->key) {
             case SPA_PROFILER_info:
                 if (!ReadXrunCount(&prop->value, count)) count = -1;
+                break;
+            case SPA_PROFILER_clock:
+                if (!ReadClockTime(&prop->value, due)) due = 0;
                 break;
             case SPA_PROFILER_driverBlock:
                 if (ReadBlock(&prop->value, block)) driver = block;
@@ -173,6 +193,8 @@ void TGraphXruns::Read(const spa_pod* pod) {
     const Clock::time_point at = Monotonic(driver.signal);
     std::lock_guard<std::mutex> lock(mutex_);
     ++cycles_;
+    if (due > 0 && driver.finish >= due)
+        dueCycles_.push_back({Monotonic(due), std::chrono::nanoseconds(driver.finish - due), name});
     if (count >= 0) {
         const auto last = counted_.find(name);
         if (last != counted_.end() && count > last->second) xruns_.push_back({at, name, name});
@@ -191,6 +213,15 @@ std::vector<TGraphXruns::TXrun> TGraphXruns::Between(Clock::time_point from, Clo
         if (x.at >= from && x.at <= to && (driver.empty() || x.driver == driver))
             found.push_back(x);
     return found;
+}
+
+TGraphXruns::Clock::duration TGraphXruns::LatestBy(Clock::time_point from, Clock::time_point to,
+                                                   const std::string& driver) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Clock::duration latest{};
+    for (const TCycle& c : dueCycles_)
+        if (c.due >= from && c.due <= to && c.driver == driver) latest = std::max(latest, c.late);
+    return latest;
 }
 
 std::vector<TGraphXruns::TXrun> TGraphXruns::All() const {

@@ -48,6 +48,12 @@ public:
     std::vector<TXrun> Between(Clock::time_point from, Clock::time_point to,
                                const std::string& driver = {}) const;
     std::vector<TXrun> All() const;
+    // How late the graph ran the cycles of `driver` that were due within
+    // [from, to]: the most by which one of them finished after its due time.
+    // Whatever it carried, every stream's sound and every stop, was heard
+    // that much later through no fault of its player.
+    Clock::duration LatestBy(Clock::time_point from, Clock::time_point to,
+                             const std::string& driver) const;
     // Cycles reported so far, of every driver.
     uint64_t Cycles() const;
 
@@ -68,6 +74,12 @@ private:
 
     mutable std::mutex mutex_;  // guards what follows, written on the graph's thread
     std::vector<TXrun> xruns_;
+    struct TCycle {
+        Clock::time_point due;  // the driver's clock time for the cycle
+        Clock::duration late;   // from then to the end of the driver's own work
+        std::string driver;
+    };
+    std::vector<TCycle> dueCycles_;
     std::map<std::string, int32_t> counted_;  // each driver's last xrun count
     uint64_t cycles_ = 0;
 };

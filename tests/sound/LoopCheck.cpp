@@ -202,11 +202,8 @@ bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graph
     return static_cast<size_t>(counted) <= (heard + twoSeconds - 1) / twoSeconds;
 }
 
-namespace {
-
-// When the sample at `index` was played: no later than any block after it
-// arrived, less the samples between. The earliest such bound holds even
-// when parec was held up for the block that carried it (43 ms seen).
+// No later than any block after the sample arrived, less the samples
+// between (parec was seen held up 43 ms for one block).
 TMonitorRecorder::Clock::time_point PlayedAt(const TMonitorRecorder& recorder, size_t index) {
     auto best = recorder.TimeOf(index);
     const size_t count = recorder.Count();
@@ -218,8 +215,6 @@ TMonitorRecorder::Clock::time_point PlayedAt(const TMonitorRecorder& recorder, s
     return best;
 }
 
-}  // namespace
-
 bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, size_t from,
                   size_t to, const std::string& sink) {
     // A late cycle's silence arrives a few milliseconds after the cycle
@@ -227,9 +222,15 @@ bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, si
     // was held up too: between the earliest bound and the arrival.
     constexpr auto Before = std::chrono::milliseconds(60);
     constexpr auto After = std::chrono::milliseconds(10);
-    const size_t late =
-        graph.Between(PlayedAt(recorder, from) - Before, recorder.TimeOf(to) + After, sink).size();
-    return late > 0 && to - from <= 2 * late * CycleOfTheTestGraph();
+    // As long as two cycles for each, or as the most the graph said it ran
+    // late there, and a cycle.
+    const auto begin = PlayedAt(recorder, from) - Before;
+    const auto end = recorder.TimeOf(to) + After;
+    const size_t late = graph.Between(begin, end, sink).size();
+    const size_t cycle = CycleOfTheTestGraph();
+    const auto lateBy = std::chrono::duration<double>(graph.LatestBy(begin, end, sink));
+    const auto lateSamples = static_cast<size_t>(lateBy.count() * RecordingRate);
+    return late > 0 && to - from <= std::max(2 * late * cycle, lateSamples + cycle);
 }
 
 LoopReading WithoutLateCycles(const LoopReading& reading, const TMonitorRecorder& recorder,

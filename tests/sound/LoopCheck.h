@@ -63,12 +63,17 @@ void ReportGaps(const LoopReading& reading);
 // by the reading itself: at most MaxGap of silence, nothing lost beyond it.
 bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graphCycle = 0);
 
+// When the sample at `index` of the recording was played: the earliest time
+// any block from it on, less the samples between, gives. It holds even when
+// the recorder itself was held up for the block that carried the sample.
+TMonitorRecorder::Clock::time_point PlayedAt(const TMonitorRecorder& recorder, size_t index);
+
 // A PipeWire graph on a loaded machine now and then runs a cycle late, heard
 // as a short silence in every stream it carries (pacat's too), and its
 // profiler says so (TGraphXruns). Whether the recording's samples [from, to)
 // fell in such cycles of `sink`: the graph reported at least one within a
 // few milliseconds of them, and they last no longer than two cycles for
-// each it reported.
+// each it reported, or than the most it said it ran late there and a cycle.
 bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, size_t from,
                   size_t to, const std::string& sink = "palvos_test");
 

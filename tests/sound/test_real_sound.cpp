@@ -332,7 +332,7 @@ protected:
         const std::vector<int16_t> rec = recorder.Samples();
         const size_t last = EndOfSound(rec, stopIndex);
         EXPECT_LT(last, rec.size()) << "no silence after the stop";
-        return Ms(recorder.TimeOf(last) - stoppedAt);
+        return Ms(PlayedAt(recorder, last) - stoppedAt);
     }
 
     void SetUp() override {
@@ -382,7 +382,18 @@ protected:
     // arrived on the monitor (a little late, which makes later times count
     // the more).
     Clock::time_point SampleZeroAt(const LoopReading& heard, Clock::time_point startedAt) const {
-        return OnPipeWire() ? recorder.TimeOf(heard.start) : startedAt;
+        return OnPipeWire() ? PlayedAt(recorder, heard.start) : startedAt;
+    }
+
+    // On PipeWire, by the graph's own profiler, how late it ran the cycles
+    // from `from` over the next `ms` (and a block either side): a delay of
+    // every stream it carried, allowed beside a bound and printed.
+    double GraphLateMs(Clock::time_point from, double ms) const {
+        if (!OnPipeWire()) return 0.0;
+        const auto span = std::chrono::microseconds(static_cast<long>(std::max(ms, 0.0) * 1000));
+        const double late = Ms(graph.LatestBy(from - 20ms, from + span + 20ms, "palvos_test"));
+        if (late > 1.0) std::printf("  the graph ran up to %.1f ms late there\n", late);
+        return late;
     }
 
     // The silences allowed in rec[from, to): on PipeWire those in the
@@ -413,12 +424,18 @@ protected:
         p.heard = ReadLoops(p.rec, startIndex, p.last, 0, loops);
         if (!p.heard.ok) return p;
         ReportGaps(p.heard);
-        if (OnPipeWire())
-            EXPECT_TRUE(WithoutLateCycles(p.heard, recorder, graph).gaps.empty())
-                << "the stream broke off where the graph ran on time";
-        else
+        if (OnPipeWire()) {
+            const LoopReading own = WithoutLateCycles(p.heard, recorder, graph);
+            for (const Gap& g : own.gaps)
+                std::printf(
+                    "  a gap of %zu samples silent, %zu skipped, where the graph ran at "
+                    "most %.1f ms late\n",
+                    g.silence, g.skipped, GraphLateMs(PlayedAt(recorder, g.begin) - 40ms, 80.0));
+            EXPECT_TRUE(own.gaps.empty()) << "the stream broke off where the graph ran on time";
+        } else {
             EXPECT_TRUE(UnderrunsWithinBound(p.heard, p.last - p.heard.start))
                 << "the stream broke off too often";
+        }
         ExpectHeardFromSampleZero(p.heard, startIndex);
         return p;
     }
@@ -466,7 +483,7 @@ TEST_F(RealSound, LoopRewriteAndStop) {
 
     // Positions in the recording become times through the sample count since
     // buffer sample 0; that leaves the server's own latency out of the bound.
-    const double serverMs = Ms(recorder.TimeOf(heard.start + heard.firstOffset) - startedAt);
+    const double serverMs = Ms(PlayedAt(recorder, heard.start + heard.firstOffset) - startedAt);
     const auto zeroAt = SampleZeroAt(heard, startedAt);
     const double switchMs = SampleMs(heard.start, fresh.begin) - Ms(rewrittenAt - zeroAt);
     const double silenceMs = SampleMs(heard.start, p.last) - Ms(stoppedAt - zeroAt);
@@ -477,9 +494,10 @@ TEST_F(RealSound, LoopRewriteAndStop) {
         serverMs, (fresh.begin - heard.start) % LoopLength, switchMs,
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
     // A first connection, slow under TSan, and on PipeWire linked first.
-    EXPECT_LE(serverMs, MaxDelayMs(service) * Slowdown + FirstLinkMs());
-    EXPECT_LE(switchMs, MaxDelayMs(service));
-    EXPECT_LE(silenceMs, MaxDelayMs(service));
+    EXPECT_LE(serverMs,
+              MaxDelayMs(service) * Slowdown + FirstLinkMs() + GraphLateMs(startedAt, serverMs));
+    EXPECT_LE(switchMs, MaxDelayMs(service) + GraphLateMs(rewrittenAt, switchMs));
+    EXPECT_LE(silenceMs, MaxDelayMs(service) + GraphLateMs(stoppedAt, silenceMs));
     EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
     EXPECT_TRUE(Silent(p.rec, p.last, p.rec.size()));
 }
@@ -587,6 +605,12 @@ TEST_F(RealSound, EveryFreshConnectionIsHeardFromSampleZero) {
             ++dropped;
             continue;
         }
+        if (!headAt(0)) {
+            size_t offset = 0;
+            while (offset + HeadLength < LoopLength && !headAt(offset)) ++offset;
+            std::printf("start %d heard from buffer sample %zu\n", k, offset);
+            GraphLateMs(PlayedAt(recorder, first) - 40ms, 80.0);
+        }
         EXPECT_TRUE(headAt(0)) << "heard first " << rec[first] << ", " << rec[first + 1]
                                << " where the loop begins " << loop[0] << ", " << loop[1];
     }
@@ -621,7 +645,8 @@ TEST_F(RealSound, StopReturnsAtOnce) {
     const std::vector<int16_t> rec = recorder.Samples();
     const size_t last = EndOfSound(rec, stopIndex);
     ASSERT_LT(last, rec.size());
-    EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs(service));
+    const double endMs = Ms(PlayedAt(recorder, last) - stoppedAt);
+    EXPECT_LE(endMs, MaxDelayMs(service) + GraphLateMs(stoppedAt, endMs));
 }
 
 // A stop, a start and a stop again, all before the playing thread runs: the
@@ -641,7 +666,7 @@ TEST_F(RealSound, StopStartStopWhileTheThreadIsHeldEndsTheSound) {
     recorder.RecordFor(400ms);
     const double ms = SoundEndsAfterMs(stopIndex, releasedAt);
     std::printf("sound ends %.1f ms after the thread ran\n", ms);
-    EXPECT_LE(ms, StopHeardMs);
+    EXPECT_LE(ms, StopHeardMs + GraphLateMs(releasedAt, ms));
 }
 
 // A stop soon after a start, while the server holds more than its queue
@@ -659,7 +684,7 @@ TEST_F(RealSound, StopsSoonAfterAStartEndTheSound) {
         const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
         std::printf("stopped %d ms after the start: sound ends %.1f ms after the stop\n",
                     static_cast<int>(played.count()), ms);
-        EXPECT_LE(ms, StopHeardMs);
+        EXPECT_LE(ms, StopHeardMs + GraphLateMs(stoppedAt, ms));
     }
 }
 
@@ -690,7 +715,7 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     const double switchMs = SampleMs(p.heard.start, p.heard.segments[1].begin) -
                             Ms(rewrittenAt - SampleZeroAt(p.heard, startedAt));
     std::printf("rewrite right after the start heard %.1f ms after it\n", switchMs);
-    EXPECT_LE(switchMs, StopHeardMs);
+    EXPECT_LE(switchMs, StopHeardMs + GraphLateMs(rewrittenAt, switchMs));
 }
 
 // A rewrite after a long play writes over what the server holds, not all
@@ -744,7 +769,7 @@ TEST_F(RealSound, ARewriteAfterALongPlayWritesOverOnlyWhatIsQueued) {
     const double switchMs =
         SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
     std::printf("rewrite after a long play heard %.1f ms after it\n", switchMs);
-    EXPECT_LE(switchMs, StopHeardMs);
+    EXPECT_LE(switchMs, StopHeardMs + GraphLateMs(rewrittenAt, switchMs));
 }
 
 namespace {
@@ -939,7 +964,7 @@ TEST_F(RealSound, QuickTogglesEndInSilence) {
     recorder.RecordFor(400ms);
     const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
     std::printf("sound ends %.1f ms after the last of 1000 toggles\n", ms);
-    EXPECT_LE(ms, StopHeardMs);
+    EXPECT_LE(ms, StopHeardMs + GraphLateMs(stoppedAt, ms));
 }
 
 namespace {
@@ -1189,9 +1214,11 @@ public:
         }
     }
     ~SideSink() {
-        if (module_ > 0)
+        // Nothing to do if it fails: the server's stop removes it anyway.
+        if (module_ > 0 &&
             std::system(
-                ("pactl unload-module " + std::to_string(module_) + " 2>/dev/null").c_str());
+                ("pactl unload-module " + std::to_string(module_) + " 2>/dev/null").c_str()) != 0)
+            std::fprintf(stderr, "the side sink stays until the server stops\n");
     }
     SideSink(const SideSink&) = delete;
     SideSink& operator=(const SideSink&) = delete;
