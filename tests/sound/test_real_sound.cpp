@@ -40,6 +40,7 @@
 #include "synth/WaveBuffer.h"
 #include "tests/oracle/ExpectedSound.h"
 #include "tests/sound/LoopCheck.h"
+#include "tests/sound/RunQueueWatch.h"
 #include "tests/support/ProcessState.h"
 
 using namespace std::chrono_literals;
@@ -317,6 +318,7 @@ protected:
     // On PipeWire, what the graph says of its own late cycles: the only
     // silences allowed there.
     TGraphXruns graph;
+    TRunQueueWatch machine;
 
     // A recorder may not come back from its server's stop: a new one goes
     // on with the same recording once it delivers.
@@ -343,6 +345,7 @@ protected:
         if (OnPipeWire()) {
             ASSERT_TRUE(graph.Start()) << graph.Error();
         }
+        if (!machine.Start()) std::printf("no count of the time spent waiting for a processor\n");
     }
     void TearDown() override {
         gate.Release();
@@ -394,6 +397,17 @@ protected:
         const double late = Ms(graph.LatestBy(from - 20ms, from + span + 20ms, "palvos_test"));
         if (late > 1.0) std::printf("  the graph ran up to %.1f ms late there\n", late);
         return late;
+    }
+
+    // How long a sound from `from` over the next `ms` could have been held
+    // through no fault of its player's: the graph's late cycles, and the
+    // time the machine kept this process, the recorder and the server
+    // waiting for a processor (printed when it matters).
+    double HeldMs(Clock::time_point from, double ms) const {
+        const auto span = std::chrono::microseconds(static_cast<long>(std::max(ms, 0.0) * 1000));
+        const double waited = Ms(machine.WaitedBetween(from, from + span));
+        if (waited > 1.0) std::printf("  the machine held the sound's processes %.1f ms\n", waited);
+        return GraphLateMs(from, ms) + waited;
     }
 
     // The silences allowed in rec[from, to): on PipeWire those in the
@@ -495,9 +509,9 @@ TEST_F(RealSound, LoopRewriteAndStop) {
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
     // A first connection, slow under TSan, and on PipeWire linked first.
     EXPECT_LE(serverMs,
-              MaxDelayMs(service) * Slowdown + FirstLinkMs() + GraphLateMs(startedAt, serverMs));
-    EXPECT_LE(switchMs, MaxDelayMs(service) + GraphLateMs(rewrittenAt, switchMs));
-    EXPECT_LE(silenceMs, MaxDelayMs(service) + GraphLateMs(stoppedAt, silenceMs));
+              MaxDelayMs(service) * Slowdown + FirstLinkMs() + HeldMs(startedAt, serverMs));
+    EXPECT_LE(switchMs, MaxDelayMs(service) + HeldMs(rewrittenAt, switchMs));
+    EXPECT_LE(silenceMs, MaxDelayMs(service) + HeldMs(stoppedAt, silenceMs));
     EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
     EXPECT_TRUE(Silent(p.rec, p.last, p.rec.size()));
 }
@@ -646,7 +660,7 @@ TEST_F(RealSound, StopReturnsAtOnce) {
     const size_t last = EndOfSound(rec, stopIndex);
     ASSERT_LT(last, rec.size());
     const double endMs = Ms(PlayedAt(recorder, last) - stoppedAt);
-    EXPECT_LE(endMs, MaxDelayMs(service) + GraphLateMs(stoppedAt, endMs));
+    EXPECT_LE(endMs, MaxDelayMs(service) + HeldMs(stoppedAt, endMs));
 }
 
 // A stop, a start and a stop again, all before the playing thread runs: the
@@ -666,7 +680,7 @@ TEST_F(RealSound, StopStartStopWhileTheThreadIsHeldEndsTheSound) {
     recorder.RecordFor(400ms);
     const double ms = SoundEndsAfterMs(stopIndex, releasedAt);
     std::printf("sound ends %.1f ms after the thread ran\n", ms);
-    EXPECT_LE(ms, StopHeardMs + GraphLateMs(releasedAt, ms));
+    EXPECT_LE(ms, StopHeardMs + HeldMs(releasedAt, ms));
 }
 
 // A stop soon after a start, while the server holds more than its queue
@@ -684,7 +698,7 @@ TEST_F(RealSound, StopsSoonAfterAStartEndTheSound) {
         const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
         std::printf("stopped %d ms after the start: sound ends %.1f ms after the stop\n",
                     static_cast<int>(played.count()), ms);
-        EXPECT_LE(ms, StopHeardMs + GraphLateMs(stoppedAt, ms));
+        EXPECT_LE(ms, StopHeardMs + HeldMs(stoppedAt, ms));
     }
 }
 
@@ -695,11 +709,11 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     const auto startedAt = Clock::now();
     SynthesizeAndPlay();
     ASSERT_TRUE(Playing);
-    // On PipeWire the sound begins only once the stream is linked (see
-    // FirstLinkMs): there the rewrite comes 30 ms into the sound.
-    if (OnPipeWire()) {
-        ASSERT_TRUE(WaitForSound(before, 1s)) << "no sound after the start";
-    }
+    // The rewrite comes 30 ms into the sound, once it is heard: on PipeWire
+    // the sound begins only once the stream is linked (see FirstLinkMs), and
+    // on a loaded machine a first sound took 66 ms on PulseAudio too, by
+    // when a rewrite 30 ms after the start had rightly replaced all of it.
+    ASSERT_TRUE(WaitForSound(before, 1s)) << "no sound after the start";
     recorder.RecordFor(30ms);
     Amplitudes[2] = 1.0;
     loops.push_back(ExpectedLoop());
@@ -715,7 +729,7 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     const double switchMs = SampleMs(p.heard.start, p.heard.segments[1].begin) -
                             Ms(rewrittenAt - SampleZeroAt(p.heard, startedAt));
     std::printf("rewrite right after the start heard %.1f ms after it\n", switchMs);
-    EXPECT_LE(switchMs, StopHeardMs + GraphLateMs(rewrittenAt, switchMs));
+    EXPECT_LE(switchMs, StopHeardMs + HeldMs(rewrittenAt, switchMs));
 }
 
 // A rewrite after a long play writes over what the server holds, not all
@@ -769,7 +783,7 @@ TEST_F(RealSound, ARewriteAfterALongPlayWritesOverOnlyWhatIsQueued) {
     const double switchMs =
         SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
     std::printf("rewrite after a long play heard %.1f ms after it\n", switchMs);
-    EXPECT_LE(switchMs, StopHeardMs + GraphLateMs(rewrittenAt, switchMs));
+    EXPECT_LE(switchMs, StopHeardMs + HeldMs(rewrittenAt, switchMs));
 }
 
 namespace {
@@ -964,7 +978,7 @@ TEST_F(RealSound, QuickTogglesEndInSilence) {
     recorder.RecordFor(400ms);
     const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
     std::printf("sound ends %.1f ms after the last of 1000 toggles\n", ms);
-    EXPECT_LE(ms, StopHeardMs + GraphLateMs(stoppedAt, ms));
+    EXPECT_LE(ms, StopHeardMs + HeldMs(stoppedAt, ms));
 }
 
 namespace {
