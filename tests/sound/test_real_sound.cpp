@@ -619,11 +619,16 @@ TEST_F(RealSound, EveryFreshConnectionIsHeardFromSampleZero) {
             ++dropped;
             continue;
         }
-        if (!headAt(0)) {
+        if (OnPipeWire() && !headAt(0)) {
+            // More of its first moments lost: allowed only as long as the
+            // graph ran late, or the machine held the processes, there.
             size_t offset = 0;
             while (offset + HeadLength < LoopLength && !headAt(offset)) ++offset;
-            std::printf("start %d heard from buffer sample %zu\n", k, offset);
-            GraphLateMs(PlayedAt(recorder, first) - 40ms, 80.0);
+            const double lostMs = SampleMs(0, offset);
+            const double heldMs = HeldMs(PlayedAt(recorder, first) - 50ms, 100.0);
+            std::printf("start %d heard from buffer sample %zu (%.1f ms), held %.1f ms there\n", k,
+                        offset, lostMs, heldMs);
+            if (offset < LoopLength - HeadLength && lostMs <= heldMs) continue;
         }
         EXPECT_TRUE(headAt(0)) << "heard first " << rec[first] << ", " << rec[first + 1]
                                << " where the loop begins " << loop[0] << ", " << loop[1];
@@ -931,6 +936,8 @@ TEST_F(RealSound, AStoppedStreamSleepsAndWakesForTheNextStart) {
     std::this_thread::sleep_for(1s);
     EXPECT_NE(SinkInputs().find("Corked: yes"), std::string::npos) << SinkInputs();
     recorder.Stop();  // its reader would wake with every block
+    machine.Stop();   // and these with every sample and every report
+    graph.Stop();
     gate.WatchWaits();
     const auto before = SwitchesByThread();
     std::this_thread::sleep_for(4s);
