@@ -230,7 +230,10 @@ bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, si
     const size_t cycle = CycleOfTheTestGraph();
     const auto lateBy = std::chrono::duration<double>(graph.LatestBy(begin, end, sink));
     const auto lateSamples = static_cast<size_t>(lateBy.count() * RecordingRate);
-    return late > 0 && to - from <= std::max(2 * late * cycle, lateSamples + cycle);
+    // Its cycles a whole cycle late there is a stall it reports too, when
+    // no node was caught unfinished.
+    return (late > 0 || lateSamples >= cycle) &&
+           to - from <= std::max(2 * late * cycle, lateSamples + cycle);
 }
 
 LoopReading WithoutLateCycles(const LoopReading& reading, const TMonitorRecorder& recorder,

@@ -72,8 +72,8 @@ TMonitorRecorder::Clock::time_point PlayedAt(const TMonitorRecorder& recorder, s
 // as a short silence in every stream it carries (pacat's too), and its
 // profiler says so (TGraphXruns). Whether the recording's samples [from, to)
 // fell in such cycles of `sink`: the graph reported at least one within a
-// few milliseconds of them, and they last no longer than two cycles for
-// each it reported, or than the most it said it ran late there and a cycle.
+// few milliseconds of them, or that its cycles ran a cycle late there, and they last no longer than
+// two cycles for each it reported, or than the most it said it ran late there and a cycle.
 bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, size_t from,
                   size_t to, const std::string& sink = "palvos_test");
 

@@ -1460,6 +1460,7 @@ TEST(RealSoundHungServer, StartReturnsAtOncePending) {
 TEST_F(RealSound, AStoppedServerNeverHoldsTheCallerAndPlaysOnceItRuns) {
     const pid_t server = ServerPid();
     ASSERT_GT(server, 0) << "no pid file for the test server";
+    machine.Stop();  // its sampling would share the processor with the calls timed
     LogCapture log;
     CallTimes times;
     size_t before = 0;
