@@ -102,6 +102,18 @@ void TMonitorRecorder::RecordFor(std::chrono::milliseconds time) const {
     WaitFor(Count() + more, time + std::chrono::seconds(2));
 }
 
+void TMonitorRecorder::Reserve(std::chrono::seconds time) {
+    const auto samples = static_cast<size_t>(time.count()) * RecordingRate;
+    std::lock_guard<std::mutex> lock(mutex_);
+    samples_.reserve(samples);
+    arrivals_.reserve(samples / 32);  // parec's blocks hold far more than 32 samples
+}
+
+size_t TMonitorRecorder::StoredBytes() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return samples_.size() * sizeof(int16_t) + arrivals_.size() * sizeof(arrivals_[0]);
+}
+
 TMonitorRecorder::Clock::time_point TMonitorRecorder::TimeOf(size_t index) const {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto block = std::upper_bound(

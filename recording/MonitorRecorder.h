@@ -37,6 +37,12 @@ public:
     bool WaitFor(size_t count, std::chrono::milliseconds timeout) const;
     // Records for the given time from now on.
     void RecordFor(std::chrono::milliseconds time) const;
+    // Makes room for that long a recording at once, so that what is kept is
+    // never moved as it grows: a test that watches the process's resident
+    // memory can then take StoredBytes() out of it.
+    void Reserve(std::chrono::seconds time);
+    // The bytes the recording holds so far.
+    size_t StoredBytes() const;
 
     // The time at which the sample at `index` was played by the server,
     // estimated from the arrival of the block that carried it.

@@ -558,8 +558,13 @@ void TPulseSoundService::WriteOver() noexcept {
     }
     // The server's timing is asked for only here, when there is sound to
     // write over; this runs again once it has come. A start with nothing
-    // to silence goes in at once.
-    if (holdsSound && !TimingFresh()) return;
+    // to silence goes in at once, and so does one on a stream that plays:
+    // it is written at the read index and needs no count of what is queued.
+    // (Each start leaves the write index unknown until the next answer, so
+    // waiting for one would hold every start of a quick run of them back by
+    // a round trip, while the sound queued before it plays out.)
+    const bool playsOn = startAsked && !corked_ && Running();
+    if (holdsSound && !playsOn && !TimingFresh()) return;
     if (startAsked && corked_) Uncork();
     const bool running = Running();
     bool start = false;

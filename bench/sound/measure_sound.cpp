@@ -12,7 +12,10 @@
 //   measure_sound SECONDS OUTPUT [PACAT_SINK PACAT_MS]
 //
 // OUTPUT is pulse:QUEUE_MS[/REQUEST_MS] (the PulseAudio service with that
-// queue and request size).
+// queue and request size), or window: the window program plays meanwhile,
+// started and driven by scripts/measure-sound, and only its sound is read.
+// On a PipeWire graph (PALVOS_TEST_SERVER=pipewire) the graph's own count of
+// its late cycles in that time is given too, on each sink.
 // Needs the private test server's environment (PULSE_SERVER,
 // PALVOS_TEST_MONITOR); scripts/measure-sound sets everything up.
 #include <signal.h>
@@ -33,7 +36,9 @@
 #include <vector>
 
 #include "bench/sound/StreamReading.h"
+#include "recording/GraphXruns.h"
 #include "recording/MonitorRecorder.h"
+#include "recording/PacatPlayer.h"
 #include "sound/PulseSoundService.h"
 #include "sound/SoundLog.h"
 #include "synth/Synthesis.h"
@@ -51,71 +56,15 @@ void LoadSetting(int sin2Position) {
     Frequency = 440;
 }
 
-ReadLoop LoopOf(int sin2Position) {
+ReadLoop LoopOf(int sin2Position, int32_t frequency = 440) {
     LoadSetting(sin2Position);
+    Frequency = frequency;
     std::array<int16_t, SampleCount> samples{};
     ComputeSamples(Amplitudes, Frequency, samples);
     ReadLoop loop{};
     std::copy(samples.begin(), samples.end(), loop.begin());
     return loop;
 }
-
-// pacat playing one loop over and over from a pipe fed by a thread.
-class Pacat final {
-public:
-    bool Start(const std::string& sink, int latencyMs, const ReadLoop& loop) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid_ = fork();
-        if (pid_ < 0) return false;
-        if (pid_ == 0) {
-            dup2(fds[0], STDIN_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            const std::string latency = "--latency-msec=" + std::to_string(latencyMs);
-            execlp("pacat", "pacat", "--playback", "-d", sink.c_str(), "--format=s16le",
-                   "--rate=44100", "--channels=1", "--raw", latency.c_str(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[0]);
-        fd_ = fds[1];
-        for (size_t i = 0; i < ReadLoopLength; ++i) {
-            bytes_[2 * i] = static_cast<char>(loop[i] & 0xff);
-            bytes_[2 * i + 1] = static_cast<char>((loop[i] >> 8) & 0xff);
-        }
-        writer_ = std::thread([this] {
-            while (!done_) {
-                size_t at = 0;
-                while (at < sizeof bytes_) {
-                    const ssize_t n = write(fd_, bytes_ + at, sizeof bytes_ - at);
-                    if (n <= 0) return;
-                    at += static_cast<size_t>(n);
-                }
-            }
-        });
-        return true;
-    }
-    void Stop() {
-        done_ = true;
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-        if (writer_.joinable()) writer_.join();
-        if (fd_ >= 0) close(fd_);
-        fd_ = -1;
-    }
-    ~Pacat() { Stop(); }
-
-private:
-    int pid_ = -1;
-    int fd_ = -1;
-    std::atomic<bool> done_{false};
-    char bytes_[ReadLoopLength * 2]{};
-    std::thread writer_;
-};
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return NAN;
@@ -142,6 +91,13 @@ std::string Faults(const StreamReading& r) {
         text += " s";
     }
     return text;
+}
+
+// pacat's summary line, from its recording (whole blocks only).
+void PrintPacat(const std::vector<int16_t>& rec, const ReadLoop& loop, const char* latencyMs) {
+    const StreamReading p = ReadStream(rec, rec.size() > 4096 ? rec.size() - 4096 : 0, {loop});
+    std::printf("pacat latency=%s ms: %.0f s, %s\n", latencyMs,
+                static_cast<double>(p.end - p.begin) * MsPerSample / 1000, Faults(p).c_str());
 }
 
 }  // namespace
@@ -177,13 +133,22 @@ int main(int argc, char** argv) {
         };
         state = [p = pulse.get()] { return "underflows " + std::to_string(p->Underflows()); };
         service = std::move(pulse);
-    } else {
-        std::fprintf(stderr, "OUTPUT must be pulse:QUEUE_MS[/REQUEST_MS]\n");
+    } else if (output != "window") {
+        std::fprintf(stderr, "OUTPUT must be pulse:QUEUE_MS[/REQUEST_MS] or window\n");
         return 2;
     }
 
     const ReadLoop quiet = LoopOf(100);
-    const std::vector<ReadLoop> loops{quiet, LoopOf(50)};
+    // The window program plays the start setting (Sin2 at 0) at 440 Hz, and
+    // at 441 Hz once stepped up.
+    const std::vector<ReadLoop> loops = output == "window"
+                                            ? std::vector<ReadLoop>{quiet, LoopOf(100, 441)}
+                                            : std::vector<ReadLoop>{quiet, LoopOf(50)};
+    // On a PipeWire graph, what it says of its own late cycles.
+    TGraphXruns graph;
+    const char* server = std::getenv("PALVOS_TEST_SERVER");
+    const bool onGraph = server != nullptr && std::string(server) == "pipewire";
+    if (onGraph && !graph.Start()) std::fprintf(stderr, "%s\n", graph.Error().c_str());
 
     TMonitorRecorder recorder;
     if (!recorder.Start()) {
@@ -191,15 +156,48 @@ int main(int argc, char** argv) {
         return 1;
     }
     TMonitorRecorder pacatRecorder;
-    Pacat pacat;
+    TPacatPlayer pacat;
     const bool withPacat = argc == 5;
     if (withPacat) {
         const std::string sink = argv[3];
         if (!pacatRecorder.Start(sink + ".monitor") ||
-            !pacat.Start(sink, std::atoi(argv[4]), quiet)) {
+            !pacat.Start(sink, std::atoi(argv[4]),
+                         std::vector<int16_t>(quiet.begin(), quiet.end()))) {
             std::fprintf(stderr, "pacat side could not start: %s\n", pacatRecorder.Error().c_str());
             return 1;
         }
+    }
+
+    const auto lateCycles = [&graph, &argv, withPacat](Clock::time_point from,
+                                                       Clock::time_point to) {
+        std::string text =
+            "graph late cycles " + std::to_string(graph.Between(from, to, "palvos_test").size());
+        if (withPacat)
+            text += ", pacat's sink " + std::to_string(graph.Between(from, to, argv[3]).size());
+        return text;
+    };
+    if (output == "window") {
+        // The window program plays on its own, driven by scripts/measure-sound:
+        // only its sound is recorded and read here.
+        const auto from = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        const auto to = Clock::now();
+        const std::vector<int16_t> rec = recorder.Samples();
+        const std::vector<int16_t> pacatRec =
+            withPacat ? pacatRecorder.Samples() : std::vector<int16_t>{};
+        pacat.Stop();
+        pacatRecorder.Stop();
+        recorder.Stop();
+        const StreamReading heard =
+            ReadStream(rec, rec.size() > 4096 ? rec.size() - 4096 : 0, loops);
+        std::printf("palvos window: %.0f s, %s, changes heard %zu%s\n",
+                    static_cast<double>(heard.end - heard.begin) * MsPerSample / 1000,
+                    Faults(heard).c_str(), heard.switches.size(),
+                    onGraph ? ("; " + lateCycles(from, to)).c_str() : "");
+        if (withPacat) {
+            PrintPacat(pacatRec, quiet, argv[4]);
+        }
+        return 0;
     }
 
     const TSoundServiceInUse inUse(*service);
@@ -222,7 +220,8 @@ int main(int argc, char** argv) {
     int position = 100;
     int restarts = 0;
     auto retried = Clock::now();
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    const auto runFrom = Clock::now();
+    const auto end = runFrom + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
         position = position == 100 ? 50 : 100;
@@ -242,7 +241,8 @@ int main(int argc, char** argv) {
     const size_t readTo = rec.size() > 4096 ? rec.size() - 4096 : 0;  // whole blocks only
     const std::vector<int16_t> pacatRec =
         withPacat ? pacatRecorder.Samples() : std::vector<int16_t>{};
-    const std::string stateNow = state() + ", restarts after a loss " + std::to_string(restarts);
+    const std::string stateNow = state() + ", restarts after a loss " + std::to_string(restarts) +
+                                 (onGraph ? "; " + lateCycles(runFrom, Clock::now()) : "");
 
     StopSound();
     Playing = false;
@@ -278,10 +278,7 @@ int main(int argc, char** argv) {
         changes.size(), delays.size(), Percentile(delays, 0.5), Percentile(delays, 0.9),
         stateNow.c_str());
     if (withPacat) {
-        const StreamReading p =
-            ReadStream(pacatRec, pacatRec.size() > 4096 ? pacatRec.size() - 4096 : 0, {quiet});
-        std::printf("pacat latency=%s ms: %.0f s, %s\n", argv[4],
-                    static_cast<double>(p.end - p.begin) * MsPerSample / 1000, Faults(p).c_str());
+        PrintPacat(pacatRec, quiet, argv[4]);
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "controls/TrackBar.h"
 #include "mainwindow/U_Palvo.h"
 #include "program/ProgramWindow.h"
+#include "recording/GraphXruns.h"
 #include "recording/MonitorRecorder.h"
 #include "sound/PulseSoundService.h"
 #include "synth/WaveBuffer.h"
@@ -38,6 +39,9 @@ class TestStory final : public QObject {
 
     TPulseSoundService sound;
     TMonitorRecorder recorder;
+    // On the PipeWire graph, its own late cycles: the only gaps allowed there.
+    TGraphXruns graph;
+    const bool onGraph = CycleOfTheTestGraph() > 0;
     std::vector<Loop> loops;
     std::vector<double> delays;  // ms from each change to its first sample heard
 
@@ -54,6 +58,7 @@ private slots:
     void initTestCase() {
         ResetProcessState(&sound);
         QVERIFY2(recorder.Start(), recorder.Error().c_str());
+        if (onGraph) QVERIFY2(graph.Start(), graph.Error().c_str());
     }
 
     void story() {
@@ -126,8 +131,12 @@ private slots:
 
         QVERIFY2(heard.ok, heard.error.c_str());
         ReportGaps(heard);
-        QVERIFY2(UnderrunsWithinBound(heard, stopIndex - heard.start, GraphCycleOfTheTestServer()),
-                 "the stream broke off too often");
+        if (onGraph)
+            QVERIFY2(WithoutLateCycles(heard, recorder, graph).gaps.empty(),
+                     "the stream broke off where the graph ran on time");
+        else
+            QVERIFY2(UnderrunsWithinBound(heard, stopIndex - heard.start),
+                     "the stream broke off too often");
         qInfo("first sample heard: buffer offset %zu", heard.firstOffset);
         QVERIFY(heard.firstOffset < 441);  // at most the first 10 ms swallowed by the server
         QVERIFY(heard.segments.front().end - heard.start >= 44100 / 4);  // a good stretch bit-exact

@@ -39,6 +39,10 @@ private slots:
         // monitor is read, as a sound card would: keep a recorder on it.
         TMonitorRecorder recorder;
         QVERIFY2(recorder.Start(), recorder.Error().c_str());
+        // Its samples grow with the burst's time, which a loaded machine
+        // stretches (55 s seen): they are kept in place and left out of the
+        // growth.
+        recorder.Reserve(std::chrono::seconds(300));
 
         const std::unique_ptr<TPalvos> built(BuildProgramWindow().Window);
 
@@ -122,6 +126,7 @@ private slots:
         const auto burstStart = std::chrono::steady_clock::now();
 
         long afterWarmUp = 0;
+        size_t recordedAfterWarmUp = 0;
         for (int k = 0; k < 10000; ++k) {
             switch (k % 4) {
                 case 0:
@@ -138,11 +143,17 @@ private slots:
                     break;
             }
             if (k % 64 == 0) QCoreApplication::processEvents();
-            if (k == 999) afterWarmUp = ResidentKiB();
+            if (k == 999) {
+                afterWarmUp = ResidentKiB();
+                recordedAfterWarmUp = recorder.StoredBytes();
+            }
         }
         QVERIFY(Playing);
-        const long growth = ResidentKiB() - afterWarmUp;
-        qInfo("resident memory grew by %ld KiB over 9000 changes", growth);
+        const long recorded =
+            static_cast<long>((recorder.StoredBytes() - recordedAfterWarmUp) / 1024);
+        const long growth = ResidentKiB() - afterWarmUp - recorded;
+        qInfo("resident memory grew by %ld KiB over 9000 changes, beside the recording's %ld KiB",
+              growth, recorded);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         // The sanitizers' allocators keep freed memory back (AddressSanitizer's
         // quarantine), so resident size says nothing there; leaks are theirs.

@@ -105,12 +105,22 @@ LoopReading ReadLoops(const std::vector<int16_t>& rec, size_t from, size_t to, i
     }
     // The server may swallow the first moments of a new stream, so the loop
     // can be heard from a later offset: find that offset.
+    // A short silence of the server's own may fall in its first moments: the
+    // sound is then looked for again after it, within the first half second.
     size_t p = from;
     while (p < to && rec[p] == 0) ++p;
     constexpr size_t probe = 256;
     size_t offset = LoopLength;
-    for (size_t k = 0; p + probe <= to && k < LoopLength && offset == LoopLength; ++k)
-        if (p >= k && loop[k] == rec[p] && Matches(rec, p, p - k, loop, probe)) offset = k;
+    for (size_t tries = 0; offset == LoopLength && tries < 8; ++tries) {
+        for (size_t k = 0; p + probe <= to && k < LoopLength && offset == LoopLength; ++k)
+            if (p >= k && loop[k] == rec[p] && Matches(rec, p, p - k, loop, probe)) offset = k;
+        if (offset != LoopLength) break;
+        size_t q = p;  // past the next run of silence
+        while (q < to && q < p + 22050 && rec[q] != 0) ++q;
+        while (q < to && rec[q] == 0) ++q;
+        if (q >= to || q >= p + 22050) break;
+        p = q;
+    }
     if (offset == LoopLength) {
         r.error = "the first loop is not heard";
         if (p < to) {
@@ -192,9 +202,48 @@ bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graph
     return static_cast<size_t>(counted) <= (heard + twoSeconds - 1) / twoSeconds;
 }
 
-size_t GraphCycleOfTheTestServer() {
-    // Two cycles, for a drop that straddles two.
-    return 2 * CycleOfTheTestGraph();
+// No later than any block after the sample arrived, less the samples
+// between (parec was seen held up 43 ms for one block).
+TMonitorRecorder::Clock::time_point PlayedAt(const TMonitorRecorder& recorder, size_t index) {
+    auto best = recorder.TimeOf(index);
+    const size_t count = recorder.Count();
+    for (size_t j = index + 64; j < count && j < index + RecordingRate / 2; j += 64) {
+        const auto bound =
+            recorder.TimeOf(j) - std::chrono::microseconds((j - index) * 1000000 / RecordingRate);
+        best = std::min(best, bound);
+    }
+    return best;
+}
+
+bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, size_t from,
+                  size_t to, const std::string& sink) {
+    // A late cycle's silence arrives a few milliseconds after the cycle
+    // (-1.5 to +5.5 ms measured), or in a burst long after it when parec
+    // was held up too: between the earliest bound and the arrival.
+    constexpr auto Before = std::chrono::milliseconds(60);
+    constexpr auto After = std::chrono::milliseconds(10);
+    // As long as two cycles for each, or as the most the graph said it ran
+    // late there, and a cycle.
+    const auto begin = PlayedAt(recorder, from) - Before;
+    const auto end = recorder.TimeOf(to) + After;
+    const size_t late = graph.Between(begin, end, sink).size();
+    const size_t cycle = CycleOfTheTestGraph();
+    const auto lateBy = std::chrono::duration<double>(graph.LatestBy(begin, end, sink));
+    const auto lateSamples = static_cast<size_t>(lateBy.count() * RecordingRate);
+    // Its cycles a whole cycle late there is a stall it reports too, when
+    // no node was caught unfinished.
+    return (late > 0 || lateSamples >= cycle) &&
+           to - from <= std::max(2 * late * cycle, lateSamples + cycle);
+}
+
+LoopReading WithoutLateCycles(const LoopReading& reading, const TMonitorRecorder& recorder,
+                              const TGraphXruns& graph, const std::string& sink) {
+    LoopReading own = reading;
+    own.gaps.clear();
+    for (const Gap& g : reading.gaps)
+        if (!InLateCycles(recorder, graph, g.begin, g.begin + std::max(g.silence, g.skipped), sink))
+            own.gaps.push_back(g);
+    return own;
 }
 
 size_t CycleOfTheTestGraph() {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "recording/GraphXruns.h"
+#include "recording/MonitorRecorder.h"
+
 // Reads a recording of the looped sound back as a sequence of known buffers.
 constexpr int LoopLength = 4410;  // samples per buffer
 using Loop = std::array<int16_t, LoopLength>;
@@ -60,11 +63,24 @@ void ReportGaps(const LoopReading& reading);
 // by the reading itself: at most MaxGap of silence, nothing lost beyond it.
 bool UnderrunsWithinBound(const LoopReading& reading, size_t heard, size_t graphCycle = 0);
 
-// A PipeWire graph on a loaded machine now and then drops one whole cycle of
-// the sink, heard as a short silence in every stream alike (pacat's too):
-// gaps no longer than this, silence and skip alike, are the graph's and not
-// the player's. 0 on PulseAudio, whose sink drops no cycle of its own.
-size_t GraphCycleOfTheTestServer();
+// When the sample at `index` of the recording was played: the earliest time
+// any block from it on, less the samples between, gives. It holds even when
+// the recorder itself was held up for the block that carried the sample.
+TMonitorRecorder::Clock::time_point PlayedAt(const TMonitorRecorder& recorder, size_t index);
+
+// A PipeWire graph on a loaded machine now and then runs a cycle late, heard
+// as a short silence in every stream it carries (pacat's too), and its
+// profiler says so (TGraphXruns). Whether the recording's samples [from, to)
+// fell in such cycles of `sink`: the graph reported at least one within a
+// few milliseconds of them, or that its cycles ran a cycle late there, and they last no longer than
+// two cycles for each it reported, or than the most it said it ran late there and a cycle.
+bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, size_t from,
+                  size_t to, const std::string& sink = "palvos_test");
+
+// The reading without the gaps the graph's late cycles explain (InLateCycles):
+// what is left is the player's.
+LoopReading WithoutLateCycles(const LoopReading& reading, const TMonitorRecorder& recorder,
+                              const TGraphXruns& graph, const std::string& sink = "palvos_test");
 
 // The PipeWire test graph's cycle, in samples (0 on PulseAudio): 128, or the
 // longer one PALVOS_TEST_QUANTUM held it to (tests/sound/start-server), which

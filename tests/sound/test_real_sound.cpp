@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +26,21 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "recording/GraphXruns.h"
 #include "recording/MonitorRecorder.h"
+#include "recording/PacatPlayer.h"
 #include "sound/PulseSoundService.h"
 #include "sound/SoundLog.h"
 #include "synth/Synthesis.h"
 #include "synth/WaveBuffer.h"
 #include "tests/oracle/ExpectedSound.h"
 #include "tests/sound/LoopCheck.h"
+#include "tests/sound/RunQueueWatch.h"
 #include "tests/support/ProcessState.h"
 
 using namespace std::chrono_literals;
@@ -220,6 +225,22 @@ private:
     pid_t playing_ = 0;
 };
 
+// The runs of at least 32 zero samples in rec[from, to), as [begin, end).
+std::vector<std::pair<size_t, size_t>> SilentRuns(const std::vector<int16_t>& rec, size_t from,
+                                                  size_t to) {
+    std::vector<std::pair<size_t, size_t>> runs;
+    size_t run = 0;
+    for (size_t i = from; i <= to && i <= rec.size(); ++i) {
+        if (i < to && i < rec.size() && rec[i] == 0) {
+            ++run;
+            continue;
+        }
+        if (run >= 32) runs.emplace_back(i - run, i);
+        run = 0;
+    }
+    return runs;
+}
+
 // ThreadSanitizer slows every thread start and lock many times over (a first
 // start took 300 ms under it), and runs a thread of its own: under it, delays
 // get wider bounds, and call times and wake-ups are not checked.
@@ -294,6 +315,10 @@ protected:
     ThreadGate gate;
     TPulseSoundService service{gate.Options()};
     TMonitorRecorder recorder;
+    // On PipeWire, what the graph says of its own late cycles: the only
+    // silences allowed there.
+    TGraphXruns graph;
+    TRunQueueWatch machine;
 
     // A recorder may not come back from its server's stop: a new one goes
     // on with the same recording once it delivers.
@@ -309,7 +334,7 @@ protected:
         const std::vector<int16_t> rec = recorder.Samples();
         const size_t last = EndOfSound(rec, stopIndex);
         EXPECT_LT(last, rec.size()) << "no silence after the stop";
-        return Ms(recorder.TimeOf(last) - stoppedAt);
+        return Ms(PlayedAt(recorder, last) - stoppedAt);
     }
 
     void SetUp() override {
@@ -317,6 +342,10 @@ protected:
         ASSERT_TRUE(PrepareWaveBuffer());
         LoadStartSetting();
         ASSERT_TRUE(recorder.Start()) << recorder.Error();
+        if (OnPipeWire()) {
+            ASSERT_TRUE(graph.Start()) << graph.Error();
+        }
+        if (!machine.Start()) std::printf("no count of the time spent waiting for a processor\n");
     }
     void TearDown() override {
         gate.Release();
@@ -356,7 +385,39 @@ protected:
     // arrived on the monitor (a little late, which makes later times count
     // the more).
     Clock::time_point SampleZeroAt(const LoopReading& heard, Clock::time_point startedAt) const {
-        return OnPipeWire() ? recorder.TimeOf(heard.start) : startedAt;
+        return OnPipeWire() ? PlayedAt(recorder, heard.start) : startedAt;
+    }
+
+    // On PipeWire, by the graph's own profiler, how late it ran the cycles
+    // from `from` over the next `ms` (and a block either side): a delay of
+    // every stream it carried, allowed beside a bound and printed.
+    double GraphLateMs(Clock::time_point from, double ms) const {
+        if (!OnPipeWire()) return 0.0;
+        const auto span = std::chrono::microseconds(static_cast<long>(std::max(ms, 0.0) * 1000));
+        const double late = Ms(graph.LatestBy(from - 20ms, from + span + 20ms, "palvos_test"));
+        if (late > 1.0) std::printf("  the graph ran up to %.1f ms late there\n", late);
+        return late;
+    }
+
+    // How long a sound from `from` over the next `ms` could have been held
+    // through no fault of its player's: the graph's late cycles, and the
+    // time the machine kept this process, the recorder and the server
+    // waiting for a processor (printed when it matters).
+    double HeldMs(Clock::time_point from, double ms) const {
+        const auto span = std::chrono::microseconds(static_cast<long>(std::max(ms, 0.0) * 1000));
+        const double waited = Ms(machine.WaitedBetween(from, from + span));
+        if (waited > 1.0) std::printf("  the machine held the sound's processes %.1f ms\n", waited);
+        return GraphLateMs(from, ms) + waited;
+    }
+
+    // The silences allowed in rec[from, to): on PipeWire those in the
+    // graph's late cycles, on PulseAudio the underruns the server reports.
+    int AllowedSilences(const std::vector<int16_t>& rec, size_t from, size_t to) const {
+        if (!OnPipeWire()) return service.Underflows();
+        int allowed = 0;
+        for (const auto& run : SilentRuns(rec, from, to))
+            allowed += InLateCycles(recorder, graph, run.first, run.second) ? 1 : 0;
+        return allowed;
     }
 
     // Untick: stop, as the window's handler does.
@@ -377,9 +438,18 @@ protected:
         p.heard = ReadLoops(p.rec, startIndex, p.last, 0, loops);
         if (!p.heard.ok) return p;
         ReportGaps(p.heard);
-        EXPECT_TRUE(
-            UnderrunsWithinBound(p.heard, p.last - p.heard.start, GraphCycleOfTheTestServer()))
-            << "the stream broke off too often";
+        if (OnPipeWire()) {
+            const LoopReading own = WithoutLateCycles(p.heard, recorder, graph);
+            for (const Gap& g : own.gaps)
+                std::printf(
+                    "  a gap of %zu samples silent, %zu skipped, where the graph ran at "
+                    "most %.1f ms late\n",
+                    g.silence, g.skipped, GraphLateMs(PlayedAt(recorder, g.begin) - 40ms, 80.0));
+            EXPECT_TRUE(own.gaps.empty()) << "the stream broke off where the graph ran on time";
+        } else {
+            EXPECT_TRUE(UnderrunsWithinBound(p.heard, p.last - p.heard.start))
+                << "the stream broke off too often";
+        }
         ExpectHeardFromSampleZero(p.heard, startIndex);
         return p;
     }
@@ -427,7 +497,7 @@ TEST_F(RealSound, LoopRewriteAndStop) {
 
     // Positions in the recording become times through the sample count since
     // buffer sample 0; that leaves the server's own latency out of the bound.
-    const double serverMs = Ms(recorder.TimeOf(heard.start + heard.firstOffset) - startedAt);
+    const double serverMs = Ms(PlayedAt(recorder, heard.start + heard.firstOffset) - startedAt);
     const auto zeroAt = SampleZeroAt(heard, startedAt);
     const double switchMs = SampleMs(heard.start, fresh.begin) - Ms(rewrittenAt - zeroAt);
     const double silenceMs = SampleMs(heard.start, p.last) - Ms(stoppedAt - zeroAt);
@@ -438,9 +508,10 @@ TEST_F(RealSound, LoopRewriteAndStop) {
         serverMs, (fresh.begin - heard.start) % LoopLength, switchMs,
         Ms(recorder.TimeOf(fresh.begin) - rewrittenAt), silenceMs);
     // A first connection, slow under TSan, and on PipeWire linked first.
-    EXPECT_LE(serverMs, MaxDelayMs(service) * Slowdown + FirstLinkMs());
-    EXPECT_LE(switchMs, MaxDelayMs(service));
-    EXPECT_LE(silenceMs, MaxDelayMs(service));
+    EXPECT_LE(serverMs,
+              MaxDelayMs(service) * Slowdown + FirstLinkMs() + HeldMs(startedAt, serverMs));
+    EXPECT_LE(switchMs, MaxDelayMs(service) + HeldMs(rewrittenAt, switchMs));
+    EXPECT_LE(silenceMs, MaxDelayMs(service) + HeldMs(stoppedAt, silenceMs));
     EXPECT_GE(p.rec.size() - p.last, HalfSecond / 2) << "too little recorded after the stop";
     EXPECT_TRUE(Silent(p.rec, p.last, p.rec.size()));
 }
@@ -548,6 +619,17 @@ TEST_F(RealSound, EveryFreshConnectionIsHeardFromSampleZero) {
             ++dropped;
             continue;
         }
+        if (OnPipeWire() && !headAt(0)) {
+            // More of its first moments lost: allowed only as long as the
+            // graph ran late, or the machine held the processes, there.
+            size_t offset = 0;
+            while (offset + HeadLength < LoopLength && !headAt(offset)) ++offset;
+            const double lostMs = SampleMs(0, offset);
+            const double heldMs = HeldMs(PlayedAt(recorder, first) - 50ms, 100.0);
+            std::printf("start %d heard from buffer sample %zu (%.1f ms), held %.1f ms there\n", k,
+                        offset, lostMs, heldMs);
+            if (offset < LoopLength - HeadLength && lostMs <= heldMs) continue;
+        }
         EXPECT_TRUE(headAt(0)) << "heard first " << rec[first] << ", " << rec[first + 1]
                                << " where the loop begins " << loop[0] << ", " << loop[1];
     }
@@ -582,7 +664,8 @@ TEST_F(RealSound, StopReturnsAtOnce) {
     const std::vector<int16_t> rec = recorder.Samples();
     const size_t last = EndOfSound(rec, stopIndex);
     ASSERT_LT(last, rec.size());
-    EXPECT_LE(Ms(recorder.TimeOf(last) - stoppedAt), MaxDelayMs(service));
+    const double endMs = Ms(PlayedAt(recorder, last) - stoppedAt);
+    EXPECT_LE(endMs, MaxDelayMs(service) + HeldMs(stoppedAt, endMs));
 }
 
 // A stop, a start and a stop again, all before the playing thread runs: the
@@ -602,7 +685,7 @@ TEST_F(RealSound, StopStartStopWhileTheThreadIsHeldEndsTheSound) {
     recorder.RecordFor(400ms);
     const double ms = SoundEndsAfterMs(stopIndex, releasedAt);
     std::printf("sound ends %.1f ms after the thread ran\n", ms);
-    EXPECT_LE(ms, StopHeardMs);
+    EXPECT_LE(ms, StopHeardMs + HeldMs(releasedAt, ms));
 }
 
 // A stop soon after a start, while the server holds more than its queue
@@ -620,7 +703,7 @@ TEST_F(RealSound, StopsSoonAfterAStartEndTheSound) {
         const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
         std::printf("stopped %d ms after the start: sound ends %.1f ms after the stop\n",
                     static_cast<int>(played.count()), ms);
-        EXPECT_LE(ms, StopHeardMs);
+        EXPECT_LE(ms, StopHeardMs + HeldMs(stoppedAt, ms));
     }
 }
 
@@ -631,11 +714,11 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     const auto startedAt = Clock::now();
     SynthesizeAndPlay();
     ASSERT_TRUE(Playing);
-    // On PipeWire the sound begins only once the stream is linked (see
-    // FirstLinkMs): there the rewrite comes 30 ms into the sound.
-    if (OnPipeWire()) {
-        ASSERT_TRUE(WaitForSound(before, 1s)) << "no sound after the start";
-    }
+    // The rewrite comes 30 ms into the sound, once it is heard: on PipeWire
+    // the sound begins only once the stream is linked (see FirstLinkMs), and
+    // on a loaded machine a first sound took 66 ms on PulseAudio too, by
+    // when a rewrite 30 ms after the start had rightly replaced all of it.
+    ASSERT_TRUE(WaitForSound(before, 1s)) << "no sound after the start";
     recorder.RecordFor(30ms);
     Amplitudes[2] = 1.0;
     loops.push_back(ExpectedLoop());
@@ -651,7 +734,7 @@ TEST_F(RealSound, ARewriteSoonAfterAStartIsHeardAtOnce) {
     const double switchMs = SampleMs(p.heard.start, p.heard.segments[1].begin) -
                             Ms(rewrittenAt - SampleZeroAt(p.heard, startedAt));
     std::printf("rewrite right after the start heard %.1f ms after it\n", switchMs);
-    EXPECT_LE(switchMs, StopHeardMs);
+    EXPECT_LE(switchMs, StopHeardMs + HeldMs(rewrittenAt, switchMs));
 }
 
 // A rewrite after a long play writes over what the server holds, not all
@@ -705,7 +788,7 @@ TEST_F(RealSound, ARewriteAfterALongPlayWritesOverOnlyWhatIsQueued) {
     const double switchMs =
         SampleMs(p.heard.start, p.heard.segments[1].begin) - Ms(rewrittenAt - startedAt);
     std::printf("rewrite after a long play heard %.1f ms after it\n", switchMs);
-    EXPECT_LE(switchMs, StopHeardMs);
+    EXPECT_LE(switchMs, StopHeardMs + HeldMs(rewrittenAt, switchMs));
 }
 
 namespace {
@@ -853,6 +936,8 @@ TEST_F(RealSound, AStoppedStreamSleepsAndWakesForTheNextStart) {
     std::this_thread::sleep_for(1s);
     EXPECT_NE(SinkInputs().find("Corked: yes"), std::string::npos) << SinkInputs();
     recorder.Stop();  // its reader would wake with every block
+    machine.Stop();   // and these with every sample and every report
+    graph.Stop();
     gate.WatchWaits();
     const auto before = SwitchesByThread();
     std::this_thread::sleep_for(4s);
@@ -900,7 +985,7 @@ TEST_F(RealSound, QuickTogglesEndInSilence) {
     recorder.RecordFor(400ms);
     const double ms = SoundEndsAfterMs(stopIndex, stoppedAt);
     std::printf("sound ends %.1f ms after the last of 1000 toggles\n", ms);
-    EXPECT_LE(ms, StopHeardMs);
+    EXPECT_LE(ms, StopHeardMs + HeldMs(stoppedAt, ms));
 }
 
 namespace {
@@ -1061,16 +1146,6 @@ int SilentStretches(const std::vector<int16_t>& rec, size_t from, size_t to,
     return stretches;
 }
 
-// The silences allowed in rec[from, to): the underruns the server reports,
-// and on PipeWire the graph's own dropped cycles (GraphCycleOfTheTestServer).
-int AllowedSilences(const TPulseSoundService& service, const std::vector<int16_t>& rec, size_t from,
-                    size_t to) {
-    const size_t cycle = GraphCycleOfTheTestServer();
-    const int graphDrops =
-        cycle == 0 ? 0 : SilentStretches(rec, from, to) - SilentStretches(rec, from, to, cycle);
-    return service.Underflows() + graphDrops;
-}
-
 }  // namespace
 
 // "Boucle sans saut" at 445 Hz: 89 whole periods in 8820 samples, and every
@@ -1090,7 +1165,7 @@ TEST_F(RealSound, SeamlessLoopJoinsWithoutAJump) {
     // Up to the stop, which may cut the sound anywhere; an underrun the
     // server reports may fall on a seam.
     const SeamsHeard seams = HearSeams(rec, before, stopIndex, loop);
-    const int allowed = AllowedSilences(service, rec, before, stopIndex);
+    const int allowed = AllowedSilences(rec, before, stopIndex);
     std::printf("seams heard joined: %d, broken: %d; underruns: %d\n", seams.joined, seams.broken,
                 allowed);
     EXPECT_GE(seams.joined, 4) << "a seam every 0.2 s";
@@ -1129,15 +1204,206 @@ TEST_F(RealSound, SwitchToANewLoopLengthLeavesNoGap) {
     while (first < rec.size() && rec[first] == 0) ++first;
     ASSERT_LT(first + SeamLength, switchAt) << "no sound before the switch";
     EXPECT_FALSE(Silent(rec, switchAt - SeamLength, switchAt)) << "a gap at the switch";
-    const int underflows = AllowedSilences(service, rec, first, stopIndex);
-    EXPECT_LE(SilentStretches(rec, first, stopIndex, GraphCycleOfTheTestServer()),
-              service.Underflows())
-        << "a gap in the sound";
+    const int underflows = AllowedSilences(rec, first, stopIndex);
+    EXPECT_LE(SilentStretches(rec, first, stopIndex), underflows) << "a gap in the sound";
     const SeamsHeard seams = HearSeams(rec, switchAt, stopIndex, fresh);
     std::printf("after the switch, seams joined: %d, broken: %d; underruns: %d\n", seams.joined,
                 seams.broken, underflows);
     EXPECT_GE(seams.joined, 2);
     EXPECT_LE(seams.broken, underflows);
+}
+
+namespace {
+
+size_t Samples(const std::vector<std::pair<size_t, size_t>>& runs) {
+    size_t n = 0;
+    for (const auto& r : runs) n += r.second - r.first;
+    return n;
+}
+
+// A null sink of its own for a player beside the program's, removed again
+// when this goes.
+class SideSink {
+public:
+    explicit SideSink(const std::string& name) : name_(name) {
+        const std::string command = "pactl load-module module-null-sink sink_name=" + name +
+                                    " format=s16le rate=44100 channels=1 2>/dev/null";
+        if (FILE* out = popen(command.c_str(), "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, out) != nullptr) module_ = std::atoi(line);
+            pclose(out);
+        }
+    }
+    ~SideSink() {
+        // Nothing to do if it fails: the server's stop removes it anyway.
+        if (module_ > 0 &&
+            std::system(
+                ("pactl unload-module " + std::to_string(module_) + " 2>/dev/null").c_str()) != 0)
+            std::fprintf(stderr, "the side sink stays until the server stops\n");
+    }
+    SideSink(const SideSink&) = delete;
+    SideSink& operator=(const SideSink&) = delete;
+    bool Loaded() const { return module_ > 0; }
+    std::string Monitor() const { return name_ + ".monitor"; }
+    const std::string& Name() const { return name_; }
+
+private:
+    std::string name_;
+    int module_ = 0;
+};
+
+}  // namespace
+
+// "Boucle sans saut" switched on and off 200 times while playing at 445 Hz,
+// 20 to 60 ms apart: each switch changes the loop's length (4410 and 8820
+// samples) and so starts the new loop on the open stream, where the old one
+// had got to. None may be heard as a gap. pacat plays beside it on a sink of
+// its own at the same latency, so that a stall of the whole server is seen
+// for what it is: on PipeWire the graph's own profiler says which of its
+// cycles came too late, and beyond the silences in those, the program may
+// have no more than pacat has beyond its own; on PulseAudio no more than
+// pacat's.
+TEST_F(RealSound, TwoHundredSeamlessTogglesLeaveNoGap) {
+    SideSink side("palvos_beside");
+    ASSERT_TRUE(side.Loaded()) << "no second null sink for pacat";
+    TMonitorRecorder pacatRecorder;
+    ASSERT_TRUE(pacatRecorder.Start(side.Monitor())) << pacatRecorder.Error();
+    TPacatPlayer pacat;
+    const Loop quiet = StartLoop();
+    ASSERT_TRUE(pacat.Start(side.Name(), 200, std::vector<int16_t>(quiet.begin(), quiet.end())));
+
+    Frequency = 445;
+    SeamlessLoop = false;
+    const size_t before = recorder.Count();
+    const size_t pacatBefore = pacatRecorder.Count();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(300ms);
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> pause(20, 60);
+    std::vector<Clock::time_point> toggles;
+    const auto from = Clock::now();
+    for (int k = 0; k < 200; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+        SeamlessLoop = !SeamlessLoop;
+        toggles.push_back(Clock::now());
+        SynthesizeAndPlay();
+        ASSERT_TRUE(Playing);
+    }
+    recorder.RecordFor(300ms);
+    const auto to = Clock::now();
+    const size_t stopIndex = recorder.Count();
+    const size_t pacatStop = pacatRecorder.Count();
+    Untick();
+    recorder.RecordFor(100ms);
+    pacat.Stop();
+
+    const std::vector<int16_t> rec = recorder.Samples();
+    size_t first = before;
+    while (first < rec.size() && rec[first] == 0) ++first;
+    ASSERT_LT(first, stopIndex) << "nothing heard";
+    const auto ours = SilentRuns(rec, first, stopIndex);
+    const std::vector<int16_t> pacatRec = pacatRecorder.Samples();
+    size_t pacatFirst = pacatBefore;
+    while (pacatFirst < pacatRec.size() && pacatRec[pacatFirst] == 0) ++pacatFirst;
+    const auto theirs = SilentRuns(pacatRec, pacatFirst, pacatStop);
+    std::printf(
+        "200 toggles in %.1f s: %zu silences (%.1f ms), pacat %zu (%.1f ms); underflows %d\n",
+        Ms(to - from) / 1000, ours.size(), SampleMs(0, Samples(ours)), theirs.size(),
+        SampleMs(0, Samples(theirs)), service.Underflows());
+    // Each start is heard as the wave's first samples where the loop playing
+    // had not come to its end: from the toggle to there, the switch's delay.
+    const std::vector<int16_t> wave = oracle::ExpectedLoop(Amplitudes.values(), 445, 8820);
+    std::vector<size_t> starts;
+    size_t lastHead = 0;
+    for (size_t i = first; i + SeamLength <= stopIndex; ++i) {
+        if (!std::equal(wave.begin(), wave.begin() + SeamLength, rec.begin() + i)) continue;
+        if (lastHead == 0 || (i - lastHead != 4410 && i - lastHead != 8820)) starts.push_back(i);
+        lastHead = i;
+    }
+    std::vector<double> delays;
+    for (size_t k = 0, j = 0; k < toggles.size(); ++k) {
+        while (j < starts.size() && recorder.TimeOf(starts[j]) < toggles[k]) ++j;
+        if (j == starts.size()) break;
+        if (k + 1 < toggles.size() && recorder.TimeOf(starts[j]) >= toggles[k + 1]) continue;
+        delays.push_back(Ms(recorder.TimeOf(starts[j]) - toggles[k]));
+    }
+    std::sort(delays.begin(), delays.end());
+    if (!delays.empty())
+        std::printf(
+            "starts heard for %zu toggles: median %.1f ms after it, 90%% %.1f ms, slowest %.1f "
+            "ms\n",
+            delays.size(), delays[delays.size() / 2], delays[delays.size() * 9 / 10],
+            delays.back());
+    size_t unexplained = 0;
+    for (const auto& run : ours) {
+        const auto at = recorder.TimeOf(run.first);
+        double nearest = 1e9;
+        for (const auto& t : toggles) nearest = std::min(nearest, std::fabs(Ms(at - t)));
+        const bool graphs = OnPipeWire() && InLateCycles(recorder, graph, run.first, run.second);
+        unexplained += graphs ? 0 : 1;
+        double late = 1e9;  // from the nearest late cycle of the graph, for the record
+        for (const auto& x : graph.Between(at - 1s, at + 1s, "palvos_test"))
+            if (std::fabs(Ms(at - x.at)) < std::fabs(late)) late = Ms(at - x.at);
+        std::printf(
+            "  silence of %zu samples at %.3f s, %.1f ms from the nearest toggle, "
+            "%.1f ms after the nearest late cycle%s\n",
+            run.second - run.first, Ms(at - from) / 1000, nearest, late,
+            graphs ? ", in late cycles of the graph" : "");
+    }
+    if (OnPipeWire()) {
+        // Now and then a cycle's sound is missing in every stream alike with
+        // no late node reported (one cycle, 128 samples): pacat's sound says
+        // how often that happens.
+        size_t pacatUnexplained = 0;
+        for (const auto& run : theirs)
+            pacatUnexplained +=
+                InLateCycles(pacatRecorder, graph, run.first, run.second, side.Name()) ? 0 : 1;
+        std::printf(
+            "the graph reported %zu late cycles on the program's sink, %zu on pacat's; "
+            "silences outside them: %zu, pacat's %zu\n",
+            graph.Between(from, to, "palvos_test").size(),
+            graph.Between(from, to, side.Name()).size(), unexplained, pacatUnexplained);
+        EXPECT_LE(unexplained, pacatUnexplained)
+            << "more gaps at the switches than the graph and pacat's sound explain";
+    } else {
+        // PulseAudio has no graph to ask, and its sinks drop no cycle: a
+        // stall of the whole server is heard in pacat's sound too, and one
+        // that held the player alone back is an underrun the server reports.
+        EXPECT_LE(ours.size(), theirs.size() + static_cast<size_t>(service.Underflows()))
+            << "gaps at the switches";
+    }
+}
+
+// The player held back for longer than its queue: its stream runs dry and
+// the silence is heard, with the graph running on time. It is the player's,
+// and the check of late cycles must not take it for the graph's.
+TEST_F(RealSound, APlayerHeldBackIsNotTakenForTheGraph) {
+    if (!OnPipeWire()) GTEST_SKIP() << "PulseAudio has no graph that reports its cycles";
+    const size_t before = recorder.Count();
+    SynthesizeAndPlay();
+    ASSERT_TRUE(Playing);
+    recorder.RecordFor(400ms);
+    ASSERT_TRUE(gate.Hold()) << "the playing thread never waited";
+    recorder.RecordFor(std::chrono::milliseconds(
+        static_cast<int>(1000.0 * service.QueueFrames() / RecordingRate) + 300));
+    gate.Release();
+    recorder.RecordFor(400ms);
+    const size_t stopIndex = recorder.Count();
+    Untick();
+    const std::vector<int16_t> rec = recorder.Samples();
+    size_t first = before;
+    while (first < rec.size() && rec[first] == 0) ++first;
+    size_t longest = 0;
+    bool graphs = true;
+    for (const auto& run : SilentRuns(rec, first, stopIndex))
+        if (run.second - run.first > longest) {
+            longest = run.second - run.first;
+            graphs = InLateCycles(recorder, graph, run.first, run.second);
+        }
+    std::printf("the longest silence: %.1f ms\n", SampleMs(0, longest));
+    EXPECT_GE(longest, size_t{RecordingRate / 20}) << "the stream did not run dry";
+    EXPECT_FALSE(graphs) << "a silence of the player's own taken for the graph's";
 }
 
 // A server that takes the connection but never answers (hung) does not hold
@@ -1194,6 +1460,7 @@ TEST(RealSoundHungServer, StartReturnsAtOncePending) {
 TEST_F(RealSound, AStoppedServerNeverHoldsTheCallerAndPlaysOnceItRuns) {
     const pid_t server = ServerPid();
     ASSERT_GT(server, 0) << "no pid file for the test server";
+    machine.Stop();  // its sampling would share the processor with the calls timed
     LogCapture log;
     CallTimes times;
     size_t before = 0;
