@@ -44,24 +44,27 @@ int LegendHeight(const QString& text, const QFont& font, int width) {
     return metrics.boundingRect(inner, TextFlags, text).height() + 2 * Margin;
 }
 
-void DrawLegend(QPainter& painter, const QRect& band, const QString& text, const QFont& font) {
+void DrawLegend(QPainter& painter, const QRect& band, const QString& text, const QFont& font,
+                bool paper) {
     painter.save();
-    painter.fillRect(band, QColor(192, 192, 192));
+    painter.fillRect(band, paper ? QColor(Qt::white) : QColor(192, 192, 192));
     painter.setPen(Qt::black);
     painter.setFont(font);
     painter.drawText(band.adjusted(Margin, Margin, -Margin, -Margin), TextFlags, text);
     painter.restore();
 }
 
-QImage WithLegend(const QImage& picture, const QString& text, const QFont& font) {
+QImage WithLegend(const QImage& picture, const QString& text, const QFont& font, bool paper) {
     const qreal ratio = picture.devicePixelRatio();
     const QSize logical = (QSizeF(picture.size()) / ratio).toSize();
     const int band = LegendHeight(text, font, logical.width());
     QImage result(QSize(picture.width(), picture.height() + qRound(band * ratio)),
                   QImage::Format_RGB32);
     result.setDevicePixelRatio(ratio);
+    result.setDotsPerMeterX(picture.dotsPerMeterX());
+    result.setDotsPerMeterY(picture.dotsPerMeterY());
     QPainter painter(&result);
     painter.drawImage(QPoint(0, 0), picture);
-    DrawLegend(painter, QRect(0, logical.height(), logical.width(), band), text, font);
+    DrawLegend(painter, QRect(0, logical.height(), logical.width(), band), text, font, paper);
     return result;
 }

@@ -21,8 +21,11 @@ QString LegendText(const TAmplitudes& amplitudes, int32_t frequency);
 // lines wrapped between words.
 int LegendHeight(const QString& text, const QFont& font, int width);
 
-// Draws the legend in `band`: black on silver.
-void DrawLegend(QPainter& painter, const QRect& band, const QString& text, const QFont& font);
+// Draws the legend in `band`: black on silver, or on white with `paper`.
+void DrawLegend(QPainter& painter, const QRect& band, const QString& text, const QFont& font,
+                bool paper = false);
 
-// `picture` with the legend under it, at the picture's own pixel ratio.
-QImage WithLegend(const QImage& picture, const QString& text, const QFont& font);
+// `picture` with the legend under it, at the picture's own pixel ratio and
+// resolution.
+QImage WithLegend(const QImage& picture, const QString& text, const QFont& font,
+                  bool paper = false);

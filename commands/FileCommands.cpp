@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,13 +15,19 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include "commands/ExportJob.h"
 #include "commands/ExportLegend.h"
 #include "commands/FileNames.h"
+#include "commands/PictureDialog.h"
+#include "commands/WorkSheet.h"
 #include "files/SafeFile.h"
 #include "files/WaveFile.h"
 #include "mainwindow/UndoSteps.h"
@@ -33,11 +40,46 @@ static_assert(MemoryCount == FileMemoryCount, "a file holds every memory");
 
 namespace {
 
+// While it lives, hides those of `widgets` that show: a picture holds the
+// drawing and its marks alone.
+class THiddenForPicture final {
+public:
+    explicit THiddenForPicture(const QList<QPointer<QWidget>>& widgets) {
+        for (QWidget* w : widgets)
+            if (w != nullptr && w->isVisible()) hidden_.append(w);
+        for (QWidget* w : hidden_) w->hide();
+    }
+    ~THiddenForPicture() {
+        for (QWidget* w : hidden_) w->show();
+    }
+    THiddenForPicture(const THiddenForPicture&) = delete;
+    THiddenForPicture& operator=(const THiddenForPicture&) = delete;
+
+private:
+    QList<QWidget*> hidden_;
+};
+
 QString SettingFilter() {
     return TFileCommands::tr("Réglages Palvos (*.palvos)");
 }
 
 const QString LegendKey = "export/legend";
+
+// The SVG's size on paper as a PNG of `pixels` at `dotsPerMeter` declares it:
+// QSvgGenerator takes its resolution in whole dots an inch, a PNG holds whole
+// dots a metre, and the two differ by a few hundredths of a millimetre.
+void WritePaperSize(QByteArray& svg, const QSize& pixels, int dotsPerMeter) {
+    static const QRegularExpression size(R"(width="[0-9.]+mm" height="[0-9.]+mm")");
+    const QRegularExpressionMatch found = size.match(QString::fromLatin1(svg.left(1000)));
+    if (!found.hasMatch()) return;
+    const auto mm = [dotsPerMeter](int n) {
+        return QString::number(n * 1000.0 / dotsPerMeter, 'f', 3);
+    };
+    svg.replace(found.capturedStart(), found.capturedLength(),
+                QString("width=\"%1mm\" height=\"%2mm\"")
+                    .arg(mm(pixels.width()), mm(pixels.height()))
+                    .toLatin1());
+}
 
 }  // namespace
 
@@ -173,35 +215,60 @@ bool TFileCommands::ExportSound(const QString& path, int steps) {
 }
 
 QImage TFileCommands::Picture() const {
+    const THiddenForPicture drawingAlone(screenOnly_);
     return window_->grab(window_->DrawingArea()).toImage();
 }
 
+QImage TFileCommands::Picture(const TPictureFormat& format) const {
+    if (format.IsScreen()) return Picture();
+    const QRect area = window_->DrawingArea();
+    const TPictureGeometry g = PictureGeometry(format, area.size(), window_->devicePixelRatioF());
+    QImage picture(g.Pixels, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(g.Ratio);
+    picture.setDotsPerMeterX(g.DotsPerMeter);
+    picture.setDotsPerMeterY(g.DotsPerMeter);
+    QPainter painter(&picture);
+    window_->RenderDrawing(painter, format.Paper);
+    return picture;
+}
+
 bool TFileCommands::ExportPicture(const QString& path) {
+    const TPictureFormat format = TPictureFormat::Remembered();
+    const QString refused = PictureFormatError(format);
+    if (!refused.isEmpty()) {
+        ShowError(refused);
+        return false;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QString legend = Legend() ? LegendText(Amplitudes, Frequency) : QString();
     if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        // The same drawing, through the same canvas, at the same size.
+        // The same drawing, through the same canvas, at the same size: the
+        // PNG's in pixels, at the PNG's resolution, so that both have the
+        // same size on paper.
         const QRect area = window_->DrawingArea();
         const int band = legend.isEmpty() ? 0 : LegendHeight(legend, window_->font(), area.width());
-        const QSize size = area.size() + QSize(0, band);
+        const TPictureGeometry g =
+            PictureGeometry(format, area.size(), window_->devicePixelRatioF());
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(g.Dpi);
+        svg.setSize(g.Pixels + QSize(0, g.BandPixels(band)));
+        svg.setViewBox(QRect(QPoint(0, 0), area.size() + QSize(0, band)));
         svg.setTitle("Palvos");
         QPainter painter(&svg);
+        const THiddenForPicture drawingAlone(screenOnly_);
         // The window paints itself and its layers into the SVG as on screen.
-        window_->render(&painter, QPoint(), QRegion(area),
-                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        window_->RenderDrawing(painter, format.Paper);
         if (band > 0)
             DrawLegend(painter, QRect(0, area.height(), area.width(), band), legend,
-                       window_->font());
+                       window_->font(), format.Paper);
         painter.end();
+        WritePaperSize(bytes, g.Pixels + QSize(0, g.BandPixels(band)), g.DotsPerMeter);
     } else {
-        const QImage picture = Picture();
-        (legend.isEmpty() ? picture : WithLegend(picture, legend, window_->font()))
+        const QImage picture = Picture(format);
+        (legend.isEmpty() ? picture : WithLegend(picture, legend, window_->font(), format.Paper))
             .save(&buffer, "PNG");
     }
     std::string error;
@@ -210,6 +277,49 @@ bool TFileCommands::ExportPicture(const QString& path) {
         return false;
     }
     return true;
+}
+
+bool TFileCommands::WriteSheet(const QString& path) {
+    const QByteArray pdf = SheetPdf(window_);
+    if (pdf.isEmpty()) {
+        ShowError(tr("La fiche n'a pas pu être préparée en PDF."));
+        return false;
+    }
+    std::string error;
+    if (!WriteFileSafely(SystemFileName(path), pdf.toStdString(), error)) {
+        ShowError(QString::fromStdString(error));
+        return false;
+    }
+    return true;
+}
+
+void TFileCommands::AskPrintSheet() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(SheetLayout());
+    printer.setFullPage(true);
+    printer.setDocName(tr("Fiche Palvos"));
+    // "Print to file (PDF)" chosen at first, into the home folder: no
+    // printer needs to be set up for a worksheet.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QDir::home().filePath(tr("fiche-palvos.pdf")));
+    QPrintDialog dialog(&printer, window_);
+    dialog.setWindowTitle(tr("Imprimer une fiche"));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // Written whole or not at all, as every file the program writes.
+        if (!printer.outputFileName().isEmpty()) WriteSheet(printer.outputFileName());
+        return;
+    }
+    printer.setPageLayout(SheetLayout());
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ShowError(tr("L'imprimante « %1 » n'a pas accepté la fiche.").arg(printer.printerName()));
+        return;
+    }
+    PaintSheet(painter, window_);
+    painter.end();
 }
 
 bool TFileCommands::Legend() const {
@@ -267,10 +377,17 @@ void ShapeDurationDialog(QInputDialog& dialog) {
     constexpr int FrameButtons = 160;  // pixels: the icon and three buttons of a title bar
     const QFont title = QApplication::font("QMdiSubWindowTitleBar");
     const int wanted = QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) + FrameButtons;
-    dialog.setMinimumWidth(std::max(dialog.minimumSizeHint().width(), wanted));
+    // Its hint first, which lays the dialog out: its own layout would then
+    // hold it to that minimum, over the width set here.
+    const int least = dialog.minimumSizeHint().width();
+    dialog.layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+    dialog.setMinimumWidth(std::max(least, wanted));
 }
 
 void TFileCommands::AskExportPicture() {
+    const QRect area = window_->DrawingArea();
+    TPictureDialog size((QSizeF(area.size()) * window_->devicePixelRatioF()).toSize(), window_);
+    if (size.exec() != QDialog::Accepted) return;
     QString filter;
     QString path =
         QFileDialog::getSaveFileName(window_, tr("Exporter l'image"), QString(),

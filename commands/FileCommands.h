@@ -6,6 +6,7 @@
 #include <QString>
 #include <string>
 
+#include "commands/PictureFormat.h"
 #include "files/SettingFile.h"
 #include "mainwindow/U_Palvo.h"
 
@@ -64,12 +65,27 @@ public:
     bool ExportSound(const QString& path, int steps);  // steps of 0.1 s
     // The export under way, or nullptr.
     TExportJob* Export() const;
-    bool ExportPicture(const QString& path);  // PNG, or SVG by the ".svg" suffix
+    // PNG, or SVG by the ".svg" suffix, at the size and in the colours of
+    // the remembered TPictureFormat; a format that cannot be exported is
+    // refused with its message.
+    bool ExportPicture(const QString& path);
+    // "Imprimer une fiche" written as a PDF file (see WorkSheet.h).
+    bool WriteSheet(const QString& path);
+    // "Imprimer une fiche…": the print dialog, on "print to file (PDF)" at
+    // first; a PDF is written as WriteSheet writes it.
+    void AskPrintSheet();
     void CopyPicture();
     void ApplyPreset(int index);
 
-    // The drawing area as it is now, at its current size.
+    // The drawing area as it is now, at its current size, without what is
+    // shown over it on the screen only.
     QImage Picture() const;
+    // The same in `format`: drawn again at its size and in its colours
+    // unless it is the screen's.
+    QImage Picture(const TPictureFormat& format) const;
+    // `widget`, over the drawing area, stays out of pictures (exported or
+    // copied) while it shows.
+    void LeaveOutOfPictures(QWidget* widget) { screenOnly_.append(widget); }
 
 signals:
     // An export has ended: written, failed (its message shown) or cancelled.
@@ -94,6 +110,7 @@ private:
     QMenu* menu_;
     QPointer<TExportJob> export_;
     TCommands commands_;
+    QList<QPointer<QWidget>> screenOnly_;
 };
 
 // Sets up the WAV export's duration dialog: its title, label, range and

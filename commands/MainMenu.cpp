@@ -70,6 +70,8 @@ void TMainMenu::BuildFileMenu(QMenu* menu) {
     legend->setCheckable(true);
     legend->setChecked(files_->Legend());
     connect(legend, &QAction::toggled, files_, &TFileCommands::SetLegend);
+    QAction* sheet = Add(menu, tr("Imprimer une fiche…"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(sheet, &QAction::triggered, files_, &TFileCommands::AskPrintSheet);
     menu->addSeparator();
     QAction* quit = Add(menu, tr("Quitter"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, window_, &QWidget::close);

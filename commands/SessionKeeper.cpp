@@ -123,15 +123,24 @@ void TSessionKeeper::Failed(const QString& error) {
     box->show();
 }
 
-bool TSessionKeeper::Reopen() {
+bool TSessionKeeper::ReadKept(TSettingFile& file, std::string& error) {
     Flush();
+    if (QFileInfo::exists(SessionPath()))
+        return ReadSettingFile(SystemFileName(SessionPath()), file, error);
+    error = tr("Aucune séance n'a encore été gardée.").toStdString();
+    return false;
+}
+
+void TSessionKeeper::Resume(const TSettingFile& file) {
+    const TUndoStep step(window_->Steps(), tr("dernière séance rouverte"));
+    window_->ApplyState(OpenedState(file));
+}
+
+bool TSessionKeeper::Reopen() {
     TSettingFile file;
     std::string error;
-    if (!QFileInfo::exists(SessionPath())) {
-        error = tr("Aucune séance n'a encore été gardée.").toStdString();
-    } else if (ReadSettingFile(SystemFileName(SessionPath()), file, error)) {
-        const TUndoStep step(window_->Steps(), tr("dernière séance rouverte"));
-        window_->ApplyState(OpenedState(file));
+    if (ReadKept(file, error)) {
+        Resume(file);
         return true;
     }
     ShowPlainMessage(window_, QMessageBox::Warning, QString::fromStdString(error));

@@ -41,6 +41,11 @@ public:
     void Flush();
     // Applies the kept session; false with a message when there is none or it cannot be read.
     bool Reopen();
+    // Reads the kept session into `file`; false, with the reason in `error`
+    // (French, for the user), when there is none or it cannot be read.
+    bool ReadKept(TSettingFile& file, std::string& error);
+    // Makes `file` current as the reopened session: one undoable step.
+    void Resume(const TSettingFile& file);
 
     // The message about an unwritable folder has been shown in this run.
     static bool WarningShown();

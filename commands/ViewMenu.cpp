@@ -4,12 +4,15 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QUndoCommand>
 
 #include "mainwindow/U_Palvo.h"
+#include "mainwindow/UndoSteps.h"
 #include "synth/Synthesis.h"
 #include "synth/WaveBuffer.h"
 #include "views/Options.h"
 #include "views/SpectrumView.h"
+#include "views/WindowPlace.h"
 
 namespace {
 
@@ -23,6 +26,28 @@ constexpr Key Keys[] = {
     {"affichage/harmoniques-separees", &TViewOptions::Harmonics},
     {"affichage/spectre", &TViewOptions::Spectrum},
     {"affichage/boucle-sans-saut", &TViewOptions::Seamless},
+};
+
+// One option set as a step of the window's undo stack; undo gives it back
+// its value from before, leaving the other options as they are then.
+class TOptionStep final : public QUndoCommand {
+public:
+    TOptionStep(TViewControl* views, bool TViewOptions::*option, bool on, const QString& name)
+        : QUndoCommand(name), views_(views), option_(option), on_(on) {}
+
+    void undo() override { Set(!on_); }
+    void redo() override { Set(on_); }
+
+private:
+    void Set(bool on) {
+        TViewOptions options = views_->Options();
+        options.*option_ = on;
+        views_->SetOptions(options);
+    }
+
+    TViewControl* views_;
+    bool TViewOptions::*option_;
+    bool on_;
 };
 
 }  // namespace
@@ -42,6 +67,7 @@ void SaveViewOptions(const TViewOptions& options) {
 void ClearViewOptions() {
     TOptions store;
     store.remove("affichage");
+    TWindowPlace::ForgetAll();
 }
 
 TViewControl::TViewControl(TPalvos* window)
@@ -67,8 +93,28 @@ TViewControl::TViewControl(TPalvos* window)
             window_->showNormal();
         }
     });
+    lessonView_ = new QAction(tr("Vue de cours"), this);
+    lessonView_->setToolTip(
+        tr("Graduations, courbe vers le haut, harmoniques séparées et boucle sans saut"));
+    connect(lessonView_, &QAction::triggered, this, [this] {
+        TViewOptions options = options_;
+        options.Graduations = options.Upward = options.Harmonics = options.Seamless = true;
+        SetOptions(options);
+    });
+    plainView_ = new QAction(tr("Vue d'origine"), this);
+    plainView_->setToolTip(tr("Toutes les vues éteintes : le dessin et la boucle d'origine"));
+    connect(plainView_, &QAction::triggered, this, [this] { SetOptions(TViewOptions()); });
     window->installEventFilter(this);
     Apply();
+}
+
+void TViewControl::AskSeamless() {
+    if (options_.Seamless) return;
+    TUndoSteps* steps = window_->Steps();
+    // A run of changes under way (the frequency being typed) ends here.
+    steps->EndRun();
+    steps->Stack()->push(
+        new TOptionStep(this, &TViewOptions::Seamless, true, tr("boucle sans saut")));
 }
 
 void TViewControl::AddOption(const QString& caption, bool TViewOptions::*option) {
@@ -94,6 +140,9 @@ QMenu* TViewControl::CreateMenu(QWidget* parent) {
     auto* menu = new QMenu(tr("Affic&hage"), parent);
     for (const auto& entry : actions_) menu->addAction(entry.second);
     menu->addSeparator();
+    menu->addAction(lessonView_);
+    menu->addAction(plainView_);
+    menu->addSeparator();
     menu->addAction(fullScreen_);
     return menu;
 }
@@ -101,13 +150,15 @@ QMenu* TViewControl::CreateMenu(QWidget* parent) {
 bool TViewControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Show && spectrum_ != nullptr &&
         options_.Spectrum)
-        spectrum_->show();
+        spectrumPlace_->Show();
     if (watched == window_ && event->type() == QEvent::WindowStateChange) {
         const QSignalBlocker quiet(fullScreen_);
         fullScreen_->setChecked(window_->isFullScreen());
     }
-    // The spectrum's own close button switches the view off.
-    if (watched == spectrum_ && event->type() == QEvent::Close && options_.Spectrum) {
+    // The spectrum's own close button switches the view off; its closing as
+    // the program ends, after the main window, keeps the view on.
+    if (watched == spectrum_ && event->type() == QEvent::Close && options_.Spectrum &&
+        window_->isVisible()) {
         TViewOptions options = options_;
         options.Spectrum = false;
         SetOptions(options);
@@ -145,12 +196,11 @@ void TViewControl::Apply() {
         connect(window_, &TPalvos::SettingChanged, spectrum_, [this] {
             if (spectrum_->isVisible()) spectrum_->update();
         });
-        // Beside the main window, right of it.
-        spectrum_->move(window_->frameGeometry().topRight() + QPoint(8, 0));
+        spectrumPlace_ = new TWindowPlace(spectrum_, window_, TWindowPlace::SpectrumKey);
     }
     if (spectrum_ != nullptr && spectrum_->isVisible() != options_.Spectrum) {
         // Shown with the main window, not before it.
-        if (options_.Spectrum && window_->isVisible()) spectrum_->show();
+        if (options_.Spectrum && window_->isVisible()) spectrumPlace_->Show();
         if (!options_.Spectrum) spectrum_->hide();
     }
     emit OptionsChanged(options_);

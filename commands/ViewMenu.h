@@ -9,6 +9,7 @@ class QAction;
 class QMenu;
 class TPalvos;
 class TSpectrumView;
+class TWindowPlace;
 
 // What the "Affichage" menu switches. Each is off by default, so that the
 // plot and the sound stay as they always were until the user asks, and each
@@ -24,7 +25,7 @@ struct TViewOptions {
 // The options as last kept; the defaults when none were.
 TViewOptions LoadViewOptions();
 void SaveViewOptions(const TViewOptions& options);
-// Forgets the kept options (tests start from the defaults).
+// Forgets the kept options and window places (tests start from the defaults).
 void ClearViewOptions();
 
 // Applies the view options to the window and keeps them: the plot's options,
@@ -49,6 +50,14 @@ public:
     QAction* Action(bool TViewOptions::*option) const;
     // "Plein écran" (F11): the drawing area takes the screen, the panel stays whole.
     QAction* FullScreenAction() const { return fullScreen_; }
+    // "Vue de cours": the scales, the upward curve, the separate harmonics
+    // and the seamless loop at once; "Vue d'origine": every option off.
+    QAction* LessonViewAction() const { return lessonView_; }
+    QAction* PlainViewAction() const { return plainView_; }
+
+    // Switches the seamless loop on as one undoable step of the window's
+    // (undone, it goes off again, whatever the other options do meanwhile).
+    void AskSeamless();
     TSpectrumView* Spectrum() const { return spectrum_; }
 
 signals:
@@ -67,5 +76,8 @@ private:
     TViewOptions options_;
     std::vector<std::pair<bool TViewOptions::*, QAction*>> actions_;
     QAction* fullScreen_ = nullptr;
-    TSpectrumView* spectrum_ = nullptr;  // made when first shown; owned by the window
+    QAction* lessonView_ = nullptr;
+    QAction* plainView_ = nullptr;
+    TSpectrumView* spectrum_ = nullptr;      // made when first shown; owned by the window
+    TWindowPlace* spectrumPlace_ = nullptr;  // the spectrum's; owned by it
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/SpinEdit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -47,6 +49,37 @@ bool IsAcceptedCharacter(QChar c, const QLocale& locale) {
     return QString(c) == locale.decimalPoint();
 }
 
+// A spin box whose value, minimum and maximum screen readers read as numbers;
+// its name and description are the widget's own (SetAccessibleText).
+class SpinEditAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinEditAccessible(TSpinEdit* box) : QAccessibleWidget(box, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return Box()->Text();
+        return QAccessibleWidget::text(t);
+    }
+    // What the program takes: a text that is no number reads as the minimum.
+    QVariant currentValue() const override { return Box()->Value(); }
+    void setCurrentValue(const QVariant& value) override { Box()->SetValue(value.toInt()); }
+    QVariant maximumValue() const override { return Box()->MaxValue(); }
+    QVariant minimumValue() const override { return Box()->MinValue(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    TSpinEdit* Box() const { return static_cast<TSpinEdit*>(widget()); }
+};
+
+QAccessibleInterface* CreateSpinEditAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("TSpinEdit") || !object->isWidgetType()) return nullptr;
+    return new SpinEditAccessible(static_cast<TSpinEdit*>(object));
+}
+
 }  // namespace
 
 bool ParseInt32(const QString& text, int32_t* value) {
@@ -85,13 +118,21 @@ TSpinEdit::TSpinEdit(QWidget* parent)
       edit_(new QLineEdit(QStringLiteral("0"), this)),
       upButton_(new QToolButton(this)),
       downButton_(new QToolButton(this)) {
+    static const bool accessible = (QAccessible::installFactory(CreateSpinEditAccessible), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(edit_->focusPolicy());
     setFocusProxy(edit_);
     edit_->installEventFilter(this);
     edit_->setTextMargins(0, 0, ButtonWidth, 0);
     // Text of any length is read by the rule, so none may be cut off.
     edit_->setMaxLength(std::numeric_limits<int>::max());
-    connect(edit_, &QLineEdit::textChanged, this, [this] { emit Change(this); });
+    connect(edit_, &QLineEdit::textChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent told(this, Value());
+            QAccessible::updateAccessibility(&told);
+        }
+        emit Change(this);
+    });
     connect(edit_, &QLineEdit::textEdited, this, [this] {
         if (edit_->text().size() > UndoLimitChars) DropUndoSteps();
     });

@@ -65,7 +65,9 @@ public:
     QSize sizeHint() const override;
 
     // What screen readers call the box and its text field, and how they
-    // describe it. The arrow buttons are "Plus" and "Moins".
+    // describe it. The arrow buttons are "Plus" and "Moins". They read the
+    // box as a spin box whose value, minimum and maximum are numbers (a text
+    // that is no number reads as the minimum, as Value() does).
     void SetAccessibleText(const QString& name, const QString& description);
 
 signals:

@@ -2,7 +2,6 @@
 #include "mainwindow/U_Palvo.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -20,10 +19,12 @@
 #include "controls/CheckBox.h"
 #include "controls/SpinEdit.h"
 #include "controls/TrackBar.h"
+#include "mainwindow/FrameFit.h"
 #include "mainwindow/ScreenFit.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/UndoSteps.h"
 #include "mainwindow/WavePlot.h"
+#include "mainwindow/WindowAccessible.h"
 #include "mainwindow/WindowFont.h"
 #include "synth/MemorySlots.h"
 #include "synth/SoundService.h"
@@ -107,16 +108,6 @@ QPalette SilverPalette(const QPalette& desktop) {
     return palette;
 }
 
-// Screen readers see the window as a window, and Panel1 as a pane of controls.
-QAccessibleInterface* CreateWindowAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("TPalvos"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    if (className == QLatin1String("QFrame") && object->objectName() == "Panel1" &&
-        qobject_cast<TPalvos*>(object->parent()) != nullptr)
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Pane);
-    return nullptr;
-}
-
 }  // namespace
 
 TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
@@ -133,7 +124,7 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     menuBar_->setObjectName("MenuBar");
     menuBar_->setNativeMenuBar(false);
     // Without a frame the whole outer rectangle is the window; with one,
-    // showEvent shrinks the window so that the frame keeps the outer size.
+    // frameFit_ shrinks the window so that the frame keeps the outer size.
     move(DesignRect.topLeft());
     resize(DesignRect.size());
     steps_ = new TUndoSteps(this, [this](const TProgramState& state) {
@@ -172,8 +163,9 @@ TPalvos::TPalvos(QWidget* parent) : QWidget(parent) {
     for (QWidget* part : Freq->findChildren<QWidget*>()) steps_->WatchRun(part);
 
     SetTabOrder();
-    frameWatch_.setSingleShot(true);
-    frameWatch_.setInterval(FrameSettleMs);
+    connect(this, &TPalvos::SettingChanged, this, [this] { TellDrawingChanged(this); });
+    frameFit_ =
+        new TFrameFit(this, [this](const QMargins& frame) { return FittedOuterRect(frame); });
     FormCreate();
 }
 
@@ -182,19 +174,48 @@ void TPalvos::MenusAdded() {
     setMinimumSize(MinimumClientSize());
     // Shown where it fits from the start: a window manager may not follow a
     // move made while it is still taking the window on.
-    const QRect fitted = FittedOuterRect({});
-    move(fitted.topLeft());
-    resize(fitted.size());
+    frameFit_->Put(QMargins());
     PlacePanel();
 }
 
 QRect TPalvos::OuterRect() const {
-    return DesignRect.adjusted(0, 0, 0, menuBarHeight_);
+    return DesignRect.adjusted(0, 0, 0, menuBarHeight_ + barHeight_);
 }
 
 QRect TPalvos::DrawingArea() const {
     return QRect(0, menuBarHeight_, std::max(0, width() - Panel1->width()),
-                 std::max(0, height() - menuBarHeight_));
+                 std::max(0, height() - menuBarHeight_ - barHeight_));
+}
+
+void TPalvos::AddBar(QWidget* bar) {
+    bar->setParent(this);
+    bars_ << bar;
+    bar->installEventFilter(this);
+    BarsChanged();
+}
+
+void TPalvos::BarsChanged() {
+    int shown = 0;
+    for (const QWidget* bar : bars_)
+        if (bar != nullptr && bar->isVisibleTo(this)) shown += bar->sizeHint().height();
+    const int grown = shown - barHeight_;
+    if (grown == 0) return;
+    barHeight_ = shown;
+    // The smallest size first, so that a window shrinking with its bar may.
+    setMinimumSize(MinimumClientSize());
+    // A full screen or maximized window keeps its size: its client area gives
+    // the bar its room.
+    if (!isFullScreen() && !isMaximized()) {
+        resize(width(), height() + grown);
+        // Kept inside the screen when it grew past its bottom.
+        if (isVisible() && grown > 0) {
+            const QRect frame = frameGeometry();
+            const QRect fitted = FitOuterRect(frame, screen()->availableGeometry(), frame.size());
+            if (fitted.topLeft() != frame.topLeft()) move(fitted.topLeft());
+        }
+    }
+    PlacePanel();
+    update();
 }
 
 TPalvos::~TPalvos() {
@@ -279,7 +300,7 @@ QSize TPalvos::MinimumClientSize() const {
     int bottom = 0;
     for (const QWidget* child : Panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         bottom = std::max(bottom, child->geometry().bottom() + 1);
-    return {PanelWidth, MenuBarHeight() + bottom + Panel1->frameWidth()};
+    return {PanelWidth, MenuBarHeight() + bottom + Panel1->frameWidth() + barHeight_};
 }
 
 void TPalvos::BuildMemoryRows() {
@@ -431,12 +452,22 @@ void TPalvos::Paint() {
     TCanvas canvas(painter);
     TPlotGeometry g;
     g.W = width();
-    g.H = height() - menuBarHeight_;
+    g.H = height() - menuBarHeight_ - barHeight_;
     g.P = Panel1->width();
-    g.Hw = frameGeometry().height() - menuBarHeight_;
+    g.Hw = frameGeometry().height() - menuBarHeight_ - barHeight_;
     TPlotOptions options = PlotOptions;
     options.Frequency = Frequency;
+    options.Paper = paper_;
+    // Over the silver the window's background has already filled in.
+    if (paper_) painter.fillRect(0, 0, g.W - g.P, g.H, Qt::white);
     DrawWave(canvas, Amplitudes, g, options);
+}
+
+void TPalvos::RenderDrawing(QPainter& painter, bool paper) {
+    paper_ = paper;
+    render(&painter, QPoint(), QRegion(DrawingArea()),
+           QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    paper_ = false;
 }
 
 void TPalvos::paintEvent(QPaintEvent*) {
@@ -445,53 +476,29 @@ void TPalvos::paintEvent(QPaintEvent*) {
 
 void TPalvos::PlacePanel() {
     // Panel1 stays at the right edge, 207 wide, as tall as the client area;
-    // the menu bar spans the window above both.
+    // the menu bar spans the window above both, the bars shown below.
     menuBar_->setGeometry(0, 0, width(), menuBarHeight_);
+    const int clientBottom = std::max(menuBarHeight_, height() - barHeight_);
     Panel1->setGeometry(width() - PanelWidth, menuBarHeight_, PanelWidth,
-                        std::max(0, height() - menuBarHeight_));
+                        clientBottom - menuBarHeight_);
+    int top = clientBottom;
+    for (QWidget* bar : bars_) {
+        if (bar == nullptr || !bar->isVisibleTo(this)) continue;
+        const int h = bar->sizeHint().height();
+        bar->setGeometry(0, top, width(), h);
+        top += h;
+    }
 }
 
 void TPalvos::resizeEvent(QResizeEvent*) {
     PlacePanel();
     FormResize();
-    FitFrame();
 }
 
 void TPalvos::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     FormCloseQuery(canClose);
     event->setAccepted(canClose);
-}
-
-void TPalvos::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (frameFitted_) return;
-    frameFitted_ = true;
-    // A window manager adds its frame some time after the window is shown, and
-    // may change it once more (a title bar, then borders): the outer rectangle
-    // is fitted again whenever the frame changes, until it has settled.
-    frameWatch_.start();
-    FitFrame();
-}
-
-void TPalvos::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    FitFrame();
-}
-
-void TPalvos::FitFrame() {
-    if (!frameWatch_.isActive()) return;
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
-    // Only a new frame is fitted: a resize or move of the window itself stays.
-    if (margins == fittedMargins_) return;
-    fittedMargins_ = margins;
-    const QRect fitted = FittedOuterRect(margins);
-    // move() places the frame's corner; resize() the client area inside it.
-    resize(fitted.size().shrunkBy(margins));
-    move(fitted.topLeft());
 }
 
 QRect TPalvos::FittedOuterRect(const QMargins& margins) const {
@@ -552,6 +559,11 @@ void TPalvos::ApplyState(const TAppliedState& state) {
 }
 
 bool TPalvos::eventFilter(QObject* watched, QEvent* event) {
+    if (bars_.contains(qobject_cast<QWidget*>(watched))) {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            BarsChanged();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::MouseButtonDblClick ||
         static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return QWidget::eventFilter(watched, event);

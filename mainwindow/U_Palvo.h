@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <array>
@@ -18,6 +20,7 @@ class QMenuBar;
 class QTimer;
 class TBlocBtn;
 class TCheckBox;
+class TFrameFit;
 class TSpinEdit;
 class TTrackBar;
 class TUndoSteps;
@@ -51,10 +54,12 @@ enum TSilence {
 // The main window: the menu bar on top; below it the client area, with the
 // drawing area on the left and Panel1 on the right with the sixteen amplitude
 // sliders, the listen box "Entendre", the frequency box and the two rows of
-// memory buttons. The client area keeps its design size: the window is as
-// much taller as the menu bar is high. The menus, views and commands are built
-// beside the window (program/ProgramWindow.h), which only tells of its changes
-// by its signals. Lives on the user-interface thread; owns all its controls.
+// memory buttons; below the client area, while one is shown, a bar across
+// the window (AddBar). The client area keeps its design size: the window is
+// as much taller as the menu bar and the bar shown are high. The menus,
+// views and commands are built beside the window (program/ProgramWindow.h),
+// which only tells of its changes by its signals. Lives on the user-interface
+// thread; owns all its controls.
 class TPalvos final : public QWidget {
     Q_OBJECT
 
@@ -70,7 +75,8 @@ public:
     ~TPalvos() override;
 
     // The outer rectangle (frame included) the window is given at start, in
-    // pixels: the design's 611 x 512 with the menu bar's height added.
+    // pixels: the design's 611 x 512 with the heights of the menu bar and of
+    // the bar shown added.
     QRect OuterRect() const;
     // The menu bar's height in pixels (0 until MenusAdded); fixed then.
     int MenuBarHeight() const { return menuBarHeight_; }
@@ -81,8 +87,15 @@ public:
     // the window's place and size on the screen. Called once, before the
     // first show.
     void MenusAdded();
-    // Below the menu bar, left of the panel: where the wave is drawn.
+    // Below the menu bar, left of the panel, above the bar: where the wave is drawn.
     QRect DrawingArea() const;
+    // Takes `bar` (owned from then on) to show below the client area, across
+    // the window: while the bar is visible (its own show() and hide()), the
+    // window is as much taller and the client area keeps its size. Bars
+    // shown together are stacked in the order they were added.
+    void AddBar(QWidget* bar);
+    // The height of the bars shown, in pixels; 0 when none is.
+    int BarHeight() const { return barHeight_; }
     // The steps that undo and redo take back and replay.
     TUndoSteps* Steps() const { return steps_; }
 
@@ -115,6 +128,11 @@ public:
 
     // Repaints the drawing area at once.
     void RepaintWave();
+    // Paints the drawing area as it is now, with its layers (the saturation
+    // mark) and the chosen views, into `painter` from its origin, in logical
+    // pixels at the painter's device pixel ratio. With `paper`, for print: on
+    // white, the axes and scales grey, the curve black.
+    void RenderDrawing(QPainter& painter, bool paper);
 
     // Makes a whole state current, the way a memory is restored: the memories
     // (if given) with the save buttons' down states and the memory tips, then
@@ -153,13 +171,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildPanel();
     void PlacePanel();
+    // Follows a bar shown or hidden: the window grows or shrinks by its height.
+    void BarsChanged();
     void BuildSliders();
     void BuildMemoryRows();
     // A caption at `top` and below it a row of MemoryCount buttons in `mode`.
@@ -168,21 +186,20 @@ private:
     QLabel* AddLabel(const char* name, int left, int top, const QString& caption);
     void SetTabOrder();
 
-    // Keeps the outer rectangle (frame included) at its design place and size
-    // while the window manager's frame settles after the first show.
-    void FitFrame();
     // The outer rectangle fitted to the screen, for a frame of `margins`.
     QRect FittedOuterRect(const QMargins& margins) const;
 
     QMenuBar* menuBar_ = nullptr;
     int menuBarHeight_ = 0;
+    QList<QPointer<QWidget>> bars_;  // AddBar's, in the order added
+    int barHeight_ = 0;              // of those shown
     TUndoSteps* steps_ = nullptr;
-    static constexpr int FrameSettleMs = 3000;  // how long after the first show
-    QTimer* soundRetry_ = nullptr;              // runs while "Entendre" is ticked
-    QPalette entendrePalette_;                  // the caption's colours while all is well
-    QTimer frameWatch_;
-    bool frameFitted_ = false;                // the first show has started the watch
-    QMargins fittedMargins_{-1, -1, -1, -1};  // the frame last fitted, in pixels
+    QTimer* soundRetry_ = nullptr;  // runs while "Entendre" is ticked
+    QPalette entendrePalette_;      // the caption's colours while all is well
+    bool paper_ = false;            // RenderDrawing for print is under way
+    // Keeps the outer rectangle (frame included) at its design place and size
+    // while the window manager's frame settles after the first show.
+    TFrameFit* frameFit_ = nullptr;
 };
 
 // The main window of the running program.

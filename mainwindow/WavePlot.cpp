@@ -275,6 +275,7 @@ const QColor HarmonicColours[HarmonicCount] = {
 };
 
 const QColor AxisRed(255, 0, 0);
+const QColor AxisGrey(150, 150, 150);  // on paper: behind the black curve, never mistaken for it
 const QColor ClipRed(220, 0, 0);
 
 // The scales' marks for the last drawing's frequency, width and orientation:
@@ -321,13 +322,51 @@ int TimeLabelLeft(int at, int width, int cx, int previousRight, int nextLeft) {
     return centred;
 }
 
-void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptions& options) {
+// Where the sum's curve runs, column by column: the rows between its
+// vertices on either side of each logical column, one pixel wider each way
+// (at a higher ratio the curve is within a pixel of them).
+class SumBand {
+public:
+    // `vertices` as Vertices gives them: the pen's start, then columns 0 .. N.
+    explicit SumBand(const QVector<QPoint>& vertices) {
+        const int columns = static_cast<int>(vertices.size()) - 2;
+        for (int x = 0; x < columns; ++x) {
+            const int a = vertices[x + 1].y();
+            const int b = vertices[x + 2].y();
+            int lo = std::min(a, b);
+            int hi = std::max(a, b);
+            if (x == 0) {
+                lo = std::min(lo, vertices[0].y());
+                hi = std::max(hi, vertices[0].y());
+            }
+            spans_.emplace_back(lo - 1, hi + 1);
+        }
+    }
+
+    // The curve crosses the rectangle: columns left .. left + width − 1,
+    // rows top .. top + height − 1.
+    bool Crosses(int left, int width, int top, int height) const {
+        const int from = std::max(0, left);
+        const int to = std::min(static_cast<int>(spans_.size()), left + width);
+        for (int x = from; x < to; ++x)
+            if (spans_[x].second >= top && spans_[x].first < top + height) return true;
+        return false;
+    }
+
+private:
+    std::vector<std::pair<int, int>> spans_;
+};
+
+void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptions& options,
+                     const SumBand& sum) {
     const int cx = g.cx();
     const int cy = g.cy();
     const int N = g.W - g.P;
     painter.save();
     painter.setClipRect(0, 0, std::max(0, N), g.H);
-    static const QPen tick(AxisRed, 1, Qt::SolidLine, Qt::SquareCap);
+    static const QPen redTick(AxisRed, 1, Qt::SolidLine, Qt::SquareCap);
+    static const QPen greyTick(AxisGrey, 1, Qt::SolidLine, Qt::SquareCap);
+    const QPen& tick = options.Paper ? greyTick : redTick;
     static const QPen text(QColor(40, 40, 40));
     const QFontMetrics metrics = painter.fontMetrics();
     const int textHeight = metrics.height();
@@ -361,9 +400,18 @@ void DrawGraduations(QPainter& painter, const TPlotGeometry& g, const TPlotOptio
     const int periodWidth = LabelWidth(painter, period);
     DrawLabel(painter, std::clamp(cx + 3, 1, std::max(1, N - periodWidth - 1)), cy - 4 - textHeight,
               period);
+    // Moved left, by up to an eighth of a period, where the sum would cross
+    // it (the sum is drawn over the labels).
     const int twoWidth = LabelWidth(painter, twoPeriods);
-    DrawLabel(painter, std::clamp(2 * cx - twoWidth - 3, 1, std::max(1, N - twoWidth - 1)),
-              cy - 4 - textHeight, twoPeriods);
+    const int twoTop = cy - 4 - textHeight;
+    int twoLeft = std::clamp(2 * cx - twoWidth - 3, 1, std::max(1, N - twoWidth - 1));
+    for (int left = twoLeft; left >= std::max(1, twoLeft - cx / 8); --left) {
+        if (!sum.Crosses(left - 1, twoWidth + 2, twoTop, textHeight)) {
+            twoLeft = left;
+            break;
+        }
+    }
+    DrawLabel(painter, twoLeft, twoTop, twoPeriods);
     ticks.clear();
     for (const TScaleMark& m : scales.amplitude) ticks.append(QLine(cx - 3, m.at, cx + 3, m.at));
     painter.setPen(tick);
@@ -415,41 +463,6 @@ const Captions& CaptionsShown() {
     }
     return kept;
 }
-
-// Where the sum's curve runs, column by column: the rows between its
-// vertices on either side of each logical column, one pixel wider each way
-// (at a higher ratio the curve is within a pixel of them).
-class SumBand {
-public:
-    // `vertices` as Vertices gives them: the pen's start, then columns 0 .. N.
-    explicit SumBand(const QVector<QPoint>& vertices) {
-        const int columns = static_cast<int>(vertices.size()) - 2;
-        for (int x = 0; x < columns; ++x) {
-            const int a = vertices[x + 1].y();
-            const int b = vertices[x + 2].y();
-            int lo = std::min(a, b);
-            int hi = std::max(a, b);
-            if (x == 0) {
-                lo = std::min(lo, vertices[0].y());
-                hi = std::max(hi, vertices[0].y());
-            }
-            spans_.emplace_back(lo - 1, hi + 1);
-        }
-    }
-
-    // The curve crosses the rectangle: columns left .. left + width − 1,
-    // rows top .. top + height − 1.
-    bool Crosses(int left, int width, int top, int height) const {
-        const int from = std::max(0, left);
-        const int to = std::min(static_cast<int>(spans_.size()), left + width);
-        for (int x = from; x < to; ++x)
-            if (spans_[x].second >= top && spans_[x].first < top + height) return true;
-        return false;
-    }
-
-private:
-    std::vector<std::pair<int, int>> spans_;
-};
 
 void DrawHarmonics(QPainter& painter, const HarmonicRows& harmonics, const TPlotGeometry& g,
                    double ratio, const QVector<QPoint>& sum) {
@@ -582,7 +595,7 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
     const int cx = g.cx();
     const int cy = g.cy();
     const int N = g.W - g.P;
-    canvas.SetPenColor(AxisRed);
+    canvas.SetPenColor(options.Paper ? AxisGrey : AxisRed);
     canvas.MoveTo(0, cy);
     canvas.LineTo(g.W, cy);
     canvas.MoveTo(cx, 0);
@@ -608,7 +621,7 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
     if (options.Graduations || options.Harmonics) canvas.Flush();
     // The scales over the harmonics, so that their labels stay readable.
     if (options.Harmonics) DrawHarmonics(canvas.Painter(), harmonics, g, ratio, vertices);
-    if (options.Graduations) DrawGraduations(canvas.Painter(), g, options);
+    if (options.Graduations) DrawGraduations(canvas.Painter(), g, options, SumBand(vertices));
 
     canvas.SetPenColor(QColor(0, 0, 0));
     if (ratio == 1.0) {
@@ -628,6 +641,15 @@ void DrawWave(TCanvas& canvas, const TAmplitudes& amplitudes, const TPlotGeometr
         canvas.Flush();
         std::vector<QRect> runs;
         CurveRuns(rows, thick, runs);
+        // As wide as it is high: a steep stretch, one column per device
+        // column, would otherwise be one device pixel thin, thinner than the
+        // separate harmonics drawn under it.
+        // Kept within the columns of the curve at ratio 1.
+        const int spread = (thick - 1) / 2;
+        for (QRect& run : runs) {
+            run.setLeft(std::max(0, run.left() - spread));
+            run.setRight(std::min(D - 1, run.right() + thick - 1 - spread));
+        }
         FillDevice(canvas.Painter(), runs, QColor(0, 0, 0), ratio);
     }
     DrawClipping(canvas, sums, cy, options.Upward);

@@ -28,6 +28,7 @@ struct TPlotOptions {
     bool Upward = false;       // a positive sum above the axis: y' = 2·cy − y
     bool Harmonics = false;    // each non-zero harmonic as a thin curve under the sum
     int32_t Frequency = 440;   // hertz, for the time scale's labels
+    bool Paper = false;        // for print: grey axes and ticks (the white ground is the caller's)
 };
 
 // The vertical pixel position of the curve at phase phi (radians).
@@ -41,7 +42,8 @@ QVector<QPoint> CurveVertices(const TAmplitudes& amplitudes, const TPlotGeometry
 
 // Red axes through the middle, then the black curve: at ratio 1 through the
 // canvas's lines between the vertices; at a higher device pixel ratio
-// evaluated at every device column, one logical pixel thick. Where the sum
+// evaluated at every device column, one logical pixel thick across as well
+// as down, so never thinner than the separate harmonics. Where the sum
 // is beyond full scale (clipped in the sound), red runs along the
 // full-scale row. What the options add lies between the axes and the curve:
 // the separate harmonics, then the scales over them.

@@ -23,11 +23,14 @@ if(TARGET Palvo)
     install(TARGETS Palvo RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
     # Where the program looks for it, relative to its own folder.
     install(TARGETS palvos-sound LIBRARY DESTINATION "${PALVOS_SOUND_MODULE_DIR}")
-    install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos.desktop"
+    # The launcher entry, the icon and the metainfo are named after the
+    # program's AppStream id, as software centres and Wayland desktops match them.
+    install(FILES "${CMAKE_CURRENT_LIST_DIR}/${PALVOS_APP_ID}.desktop"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos.svg"
-            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
-    install(FILES "${CMAKE_CURRENT_LIST_DIR}/example.palvos.palvos.metainfo.xml"
+            DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+            RENAME "${PALVOS_APP_ID}.svg")
+    install(FILES "${CMAKE_CURRENT_LIST_DIR}/${PALVOS_APP_ID}.metainfo.xml"
             DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
     # The setting files' type, so that file managers open them with the program.
     install(FILES "${CMAKE_CURRENT_LIST_DIR}/palvos-mime.xml"
@@ -59,7 +62,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # libpulse, the C++ runtime)
 # are found by dpkg-shlibdeps, so the package asks for those and never for -dev ones.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own translations, so that its dialogs and buttons speak the program's language.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+# Qt's own translations, so that its dialogs and buttons speak the program's
+# language, and Qt's Wayland platform plug-in, which the program loads
+# rather than links: without it the window cannot open on a Wayland
+# desktop that offers no X server, or when the user asks for Wayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, qt6-wayland")
 
 include(CPack)

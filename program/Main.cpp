@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QThreadPool>
 #include <QTimer>
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/FileCommands.h"
+#include "commands/SessionOffer.h"
 #include "files/Render.h"
 #include "mainwindow/Shortcuts.h"
 #include "mainwindow/U_Palvo.h"
@@ -22,6 +25,7 @@
 #include "program/FontconfigStart.h"
 #include "program/Language.h"
 #include "program/LateIconStyle.h"
+#include "program/PlatformStart.h"
 #include "program/ProgramWindow.h"
 #include "program/QuitRequest.h"
 #include "program/QuitSignals.h"
@@ -46,9 +50,10 @@ std::string FileWord(const std::vector<std::string>& words) {
     return FileArgument(static_cast<int>(pointers.size()), pointers.data());
 }
 
-// Task bars group the window with the launcher entry of this name and icon.
+// Task bars group the window with the launcher entry of this name and icon
+// (on Wayland, the window's application id).
 void ShowIdentity() {
-    QGuiApplication::setDesktopFileName("palvos");
+    QGuiApplication::setDesktopFileName(QStringLiteral(PALVOS_APP_ID));
 }
 
 // The window's icon: 32, 64 and 256 pixels square.
@@ -87,6 +92,7 @@ int RunProgram(int argc, char** argv) {
     QString languageError;
     const TLanguage language = LanguageOption(arguments, languageError).value_or(SystemLanguage());
     TCommandLine line;
+    TPlatformTexts platformTexts;
     {
         // The command line speaks the chosen language too, without a display.
         const QCoreApplication core(argc, argv);
@@ -100,6 +106,7 @@ int RunProgram(int argc, char** argv) {
             std::fputs(line.output.toLocal8Bit().constData(), stream);
             return line.exitStatus;
         }
+        platformTexts = PlatformTexts(QFileInfo(arguments.value(0, "Palvo")).fileName());
     }
 
     // The font configuration is read beside the connection to the display,
@@ -108,7 +115,10 @@ int RunProgram(int argc, char** argv) {
     // The window draws its own menu bar: looking for a desktop's global menu
     // would connect to the session bus for nothing.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    // Without a way to show the window, Qt would abort: the program says why.
+    TPlatformStart platform(std::move(platformTexts));
     TApplication application(argc, argv);
+    platform.Started();
     fontconfig.Wait();
     // The desktop's style, but the menu bar's hidden extension button reads
     // its icon (and the image plug-ins) only when it first shows.
@@ -134,6 +144,8 @@ int RunProgram(int argc, char** argv) {
     TQuitSignals quitSignals;
     TQuitRequest quit(Palvos);
     QObject::connect(&quitSignals, &TQuitSignals::requested, &quit, &TQuitRequest::Request);
+    // Before the show, so that the window takes its height with the bar at once.
+    program.Offer->OfferAtStart();
     Palvos->show();
     // Once the window is up, so that a bad file's message has it as parent;
     // the start setting stays then.

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/ProgramWindow.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include "commands/FileCommands.h"
 #include "commands/MainMenu.h"
 #include "commands/SessionKeeper.h"
+#include "commands/SessionOffer.h"
 #include "commands/ViewMenu.h"
 #include "mainwindow/U_Palvo.h"
 #include "sound/SoundCategory.h"
+#include "views/SeamNotice.h"
 #include "views/ValuesWindow.h"
 #include "views/WarningDisplay.h"
 
@@ -40,6 +44,7 @@ TProgramWindow BuildProgramWindow() {
     TPalvos* window = p.Window;
     p.Files = new TFileCommands(window);
     p.Keeper = new TSessionKeeper(window);
+    p.Offer = new TSessionOffer(window, p.Keeper);
     p.Menu = new TMainMenu(window, p.Files, p.Keeper);
     // The view options first: the warnings are made for the loop they set.
     p.Views = new TViewControl(window);
@@ -49,6 +54,14 @@ TProgramWindow BuildProgramWindow() {
 
     QObject::connect(p.Views, &TViewControl::OptionsChanged, p.Warnings,
                      &TWarningDisplay::Invalidate);
+    // The notice's button is the seamless loop's, named as in the menu.
+    const QAction* seamless = p.Views->Action(&TViewOptions::Seamless);
+    p.Warnings->Notice()->CureButton()->setText(seamless->text());
+    p.Warnings->Notice()->CureButton()->setToolTip(seamless->toolTip());
+    QObject::connect(p.Warnings->Notice(), &TSeamNotice::SeamlessAsked, p.Views,
+                     &TViewControl::AskSeamless);
+    // Not part of the drawing: exported and copied pictures leave it out.
+    p.Files->LeaveOutOfPictures(p.Warnings->Notice());
     QObject::connect(p.Menu, &TMainMenu::ValuesRequested, p.Values,
                      [values = p.Values] { values->Open(0); });
     QObject::connect(window, &TPalvos::SilenceShown, window, &LogSilence);

@@ -5,18 +5,20 @@ class TFileCommands;
 class TMainMenu;
 class TPalvos;
 class TSessionKeeper;
+class TSessionOffer;
 class TValuesOpener;
 class TViewControl;
 class TWarningDisplay;
 
 // The main window with what is built beside it: the file commands and the
-// context menu, the kept session, the menu bar, the view options, the
-// warnings and the values window. Everything is a child of the window; the
-// pointers stay valid while it lives.
+// context menu, the kept session and the bar that offers it at start, the
+// menu bar, the view options, the warnings and the values window. Everything is a child of the
+// window; the pointers stay valid while it lives.
 struct TProgramWindow {
     TPalvos* Window = nullptr;
     TFileCommands* Files = nullptr;
     TSessionKeeper* Keeper = nullptr;
+    TSessionOffer* Offer = nullptr;  // hidden until its OfferAtStart
     TMainMenu* Menu = nullptr;
     TViewControl* Views = nullptr;
     TWarningDisplay* Warnings = nullptr;

@@ -221,8 +221,8 @@ void TPulseSoundService::Run() noexcept {
     // Who plays, as mixers show it.
     pa_proplist* who = pa_proplist_new();
     pa_proplist_sets(who, PA_PROP_APPLICATION_NAME, "Palvos");
-    pa_proplist_sets(who, PA_PROP_APPLICATION_ID, "palvos");
-    pa_proplist_sets(who, PA_PROP_APPLICATION_ICON_NAME, "palvos");
+    pa_proplist_sets(who, PA_PROP_APPLICATION_ID, PALVOS_APP_ID);
+    pa_proplist_sets(who, PA_PROP_APPLICATION_ICON_NAME, PALVOS_APP_ID);
     context_ = pa_context_new_with_proplist(pa_mainloop_get_api(mainloop_), "Palvos", who);
     pa_proplist_free(who);
     if (context_ == nullptr) {

@@ -15,14 +15,15 @@ int64_t HarmonicFrequency(int harmonic, int32_t frequency) {
     return std::llabs(static_cast<int64_t>(harmonic) * frequency);
 }
 
-// Thousands separated by a space, as French writes them.
+// Thousands grouped as the language shown writes them: "22 050" in French,
+// "22,050" in English.
 std::string Grouped(int64_t value) {
-    std::string digits = std::to_string(std::llabs(value));
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += " ";
-        out += digits[i];
-    }
+    //: Digits grouped by thousands: %1 the digits before, %2 the next three.
+    const std::string join = Message("Warnings", "%1 %2");
+    const std::string digits = std::to_string(std::llabs(value));
+    const size_t first = (digits.size() - 1) % 3 + 1;
+    std::string out = digits.substr(0, first);
+    for (size_t i = first; i < digits.size(); i += 3) out = Fill(join, {out, digits.substr(i, 3)});
     return value < 0 ? "-" + out : out;
 }
 

@@ -80,6 +80,21 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
 </context>
 <context>
+    <name>DrawingArea</name>
+    <message>
+        <source>Dessin de l&apos;onde</source>
+        <translation>Wave plot</translation>
+    </message>
+    <message>
+        <source>Deux périodes de l&apos;onde à %1 Hz ; crête à %2 de la pleine échelle</source>
+        <translation>Two periods of the wave at %1 Hz; peak at %2 of full scale</translation>
+    </message>
+    <message>
+        <source> ; saturation</source>
+        <translation>; clipping</translation>
+    </message>
+</context>
+<context>
     <name>ExportLegend</name>
     <message>
         <source>F = %1 Hz</source>
@@ -113,6 +128,56 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     <message>
         <source>Pas de son : le module audio %1 est absent ou inutilisable (%2).</source>
         <translation>No sound: the sound module %1 is missing or unusable (%2).</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFormat</name>
+    <message>
+        <source>Une image de %1 pixels de large est trop grande : la largeur ne peut dépasser %2 pixels.</source>
+        <translation>A picture %1 pixels wide is too large: the width cannot exceed %2 pixels.</translation>
+    </message>
+    <message>
+        <source>Une image de %1 pixels de large est trop petite : il en faut au moins %2.</source>
+        <translation>A picture %1 pixels wide is too small: it needs at least %2.</translation>
+    </message>
+    <message>
+        <source>%1 cm à %2 points par pouce font %3 pixels de large : la largeur ne peut dépasser %4 pixels, soit %5 cm.</source>
+        <translation>%1 cm at %2 dots per inch makes %3 pixels: the width cannot exceed %4 pixels, which is %5 cm.</translation>
+    </message>
+    <message>
+        <source>%1 cm à %2 points par pouce font moins de %3 pixels : il faut au moins %4 cm.</source>
+        <translation>%1 cm at %2 dots per inch makes fewer than %3 pixels: it needs at least %4 cm.</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformStart</name>
+    <message>
+        <source>%1 : Qt n&apos;a aucun module pour la plateforme graphique « %2 » (il a : %3)
+</source>
+        <translation>%1: Qt has no module for the graphical platform &apos;%2&apos; (it has: %3)
+</translation>
+    </message>
+    <message>
+        <source>%1 : Qt n&apos;a aucun module pour la plateforme graphique « %2 » ; installez le paquet qt6-wayland
+</source>
+        <translation>%1: Qt has no module for the graphical platform &apos;%2&apos;; install the qt6-wayland package
+</translation>
+    </message>
+    <message>
+        <source>%1 : la plateforme graphique « %2 » n&apos;a pu ouvrir aucun affichage (%3) ; lancez le programme depuis le bureau
+</source>
+        <translation>%1: the graphical platform &apos;%2&apos; could not open a display (%3); start the program from the desktop
+</translation>
+    </message>
+    <message>
+        <source>%1 : Qt n&apos;a pu ouvrir aucun affichage (%2) ; lancez le programme depuis le bureau
+</source>
+        <translation>%1: Qt could not open a display (%2); start the program from the desktop
+</translation>
+    </message>
+    <message>
+        <source>ni DISPLAY ni WAYLAND_DISPLAY n&apos;est défini</source>
+        <translation>neither DISPLAY nor WAYLAND_DISPLAY is set</translation>
     </message>
 </context>
 <context>
@@ -449,6 +514,26 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
         <source>Une exportation du son est déjà en cours.</source>
         <translation>A sound export is already under way.</translation>
     </message>
+    <message>
+        <source>La fiche n&apos;a pas pu être préparée en PDF.</source>
+        <translation>The worksheet could not be made into a PDF.</translation>
+    </message>
+    <message>
+        <source>Fiche Palvos</source>
+        <translation>Palvos Worksheet</translation>
+    </message>
+    <message>
+        <source>fiche-palvos.pdf</source>
+        <translation>palvos-worksheet.pdf</translation>
+    </message>
+    <message>
+        <source>Imprimer une fiche</source>
+        <translation>Print Worksheet</translation>
+    </message>
+    <message>
+        <source>L&apos;imprimante « %1 » n&apos;a pas accepté la fiche.</source>
+        <translation>The printer “%1” did not accept the worksheet.</translation>
+    </message>
 </context>
 <context>
     <name>THelpWindow</name>
@@ -462,15 +547,15 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
     <message>
         <source>&lt;h3&gt;Ce que montre la fenêtre&lt;/h3&gt;&lt;p&gt;La zone de dessin, à gauche, montre deux périodes de l&apos;onde : l&apos;axe horizontal rouge est le zéro, l&apos;axe vertical rouge le milieu. À droite, le panneau porte les réglages.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;What the window shows&lt;/h3&gt;&lt;p&gt;The drawing area on the left shows two periods of the wave: the red horizontal axis is zero, the red vertical axis the middle. On the right, the panel holds the settings.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;What the window shows&lt;/h3&gt;&lt;p&gt;The drawing area on the left shows two periods of the wave: the red horizontal axis marks zero and the red vertical axis marks the middle. On the right, the panel holds the settings.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;Les réglages&lt;/h3&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Amplitude Sin(N x F)&lt;/b&gt; : huit curseurs, un par harmonique de F à 8F, règlent l&apos;amplitude du sinus, de 0 (en bas) à 2 (en haut), par pas de 0,02.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Amplitude Cos(N x F)&lt;/b&gt; : huit curseurs règlent de même l&apos;amplitude du cosinus.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Freq.&lt;/b&gt; : la fréquence fondamentale, de 20 à 20 000 Hz, tapée au clavier ou changée par les flèches.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Entendre&lt;/b&gt; : cochée, l&apos;onde est jouée en boucle de 0,1 s et suit chaque changement à l&apos;instant.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h3&gt;The settings&lt;/h3&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Sin amplitude (N x F)&lt;/b&gt;: eight sliders, one for each harmonic from F to 8F, set the amplitude of the sine, from 0 (bottom) to 2 (top), in steps of 0.02.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Cos amplitude (N x F)&lt;/b&gt;: eight sliders set the amplitude of the cosine in the same way.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Freq.&lt;/b&gt;: the fundamental frequency, from 20 to 20,000 Hz, typed in or changed with the arrows.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Listen&lt;/b&gt;: when checked, the wave plays as a 0.1 s loop and follows every change at once.&lt;/li&gt;&lt;/ul&gt;</translation>
+        <translation>&lt;h3&gt;The settings&lt;/h3&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Sine amplitude (N × F)&lt;/b&gt;: eight sliders, one for each harmonic from F to 8F, set the amplitude of the sine, from 0 (bottom) to 2 (top), in steps of 0.02.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Cosine amplitude (N × F)&lt;/b&gt;: eight sliders set the amplitude of the cosine in the same way.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Freq.&lt;/b&gt;: the fundamental frequency, from 20 to 20,000 Hz, typed in or changed with the arrows.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Listen&lt;/b&gt;: when checked, the wave plays as a 0.1 s loop and follows every change at once.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;Les mémoires&lt;/h3&gt;&lt;p&gt;La rangée « Mémorise réglages » garde le réglage en cours dans l&apos;une des dix mémoires 0 à 9 ; son bouton reste enfoncé tant que la mémoire est pleine. Un second clic sur un bouton enfoncé &lt;b&gt;vide la mémoire&lt;/b&gt; ; Ctrl+Z la rend. La rangée « Retrouve réglages » ramène le réglage d&apos;une mémoire pleine ; une mémoire vide ne fait rien.&lt;/p&gt;&lt;p&gt;La séance (le réglage et les dix mémoires) est gardée en quittant ; « Fichier &amp;gt; Rouvrir la dernière séance » la ramène.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;The memories&lt;/h3&gt;&lt;p&gt;The “Store settings” row keeps the current setting in one of the ten memories 0 to 9; its button stays down as long as the memory is full. A second click on a button that is down &lt;b&gt;empties the memory&lt;/b&gt;; Ctrl+Z brings it back. The “Recall settings” row brings back the setting of a full memory; an empty memory does nothing.&lt;/p&gt;&lt;p&gt;The session (the setting and the ten memories) is kept when you quit; “File &amp;gt; Reopen Last Session” brings it back.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;The memories&lt;/h3&gt;&lt;p&gt;The “Store” row keeps the current setting in one of the ten memories 0 to 9; its button stays down as long as the memory is full. A second click on a button that is down &lt;b&gt;empties the memory&lt;/b&gt;; Ctrl+Z brings it back. The “Recall” row brings back the setting of a full memory; an empty memory does nothing.&lt;/p&gt;&lt;p&gt;The session (the setting and the ten memories) is kept when you quit; “File &amp;gt; Reopen Last Session” brings it back.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;Les touches&lt;/h3&gt;&lt;ul&gt;&lt;li&gt;Tab passe d&apos;un réglage au suivant ; les flèches, Page haut et Page bas déplacent le curseur qui a le focus.&lt;/li&gt;&lt;li&gt;Ctrl+Z annule le dernier pas, Ctrl+Maj+Z ou Ctrl+Y le rétablit.&lt;/li&gt;&lt;li&gt;Ctrl+O ouvre un réglage, Ctrl+S l&apos;enregistre, Ctrl+Maj+S l&apos;enregistre sous un autre nom, Ctrl+E exporte le son, Ctrl+Maj+E l&apos;image, Ctrl+C copie l&apos;image (hors de la case de fréquence), Ctrl+T montre les valeurs, F1 cette aide, Ctrl+Q quitte.&lt;/li&gt;&lt;/ul&gt;&lt;p&gt;%1&lt;/p&gt;</source>
@@ -478,23 +563,27 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
     <message>
         <source>&lt;h3&gt;Fichiers de réglage&lt;/h3&gt;&lt;p&gt;« Fichier &amp;gt; Ouvrir un réglage… » et « Enregistrer le réglage » lisent et écrivent des fichiers &lt;tt&gt;.palvos&lt;/tt&gt; qui gardent le réglage et les dix mémoires. Un fichier illisible donne un message et ne change rien ; un enregistrement manqué laisse l&apos;ancien fichier entier. Les « Préréglages » donnent des formes classiques (carré, dent de scie, triangle…).&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Setting files&lt;/h3&gt;&lt;p&gt;“File &amp;gt; Open Setting…” and “Save Setting” read and write &lt;tt&gt;.palvos&lt;/tt&gt; files, which keep the setting and the ten memories. A file that cannot be read gives a message and changes nothing; a save that fails leaves the old file whole. The “Presets” give classic shapes (square, sawtooth, triangle…).&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;Setting files&lt;/h3&gt;&lt;p&gt;“File &amp;gt; Open Setting…” and “Save Setting” read and write &lt;tt&gt;.palvos&lt;/tt&gt; files, which keep the setting and the ten memories. A file that cannot be read gives a message and changes nothing; a save that fails leaves the old file intact. The “Presets” give classic shapes (square, sawtooth, triangle…).&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;Export&lt;/h3&gt;&lt;p&gt;« Exporter le son (WAV)… » écrit la boucle répétée pendant la durée choisie (WAV 16 bits mono à 44 100 Hz). « Exporter l&apos;image… » écrit la zone de dessin en PNG ou en SVG, selon l&apos;extension tapée ; « Légende sous l&apos;image exportée » y ajoute la fréquence et les amplitudes non nulles. « Copier l&apos;image » la met dans le presse-papiers.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Export&lt;/h3&gt;&lt;p&gt;“Export Sound (WAV)…” writes the loop repeated for the chosen duration (16-bit mono WAV at 44,100 Hz). “Export Picture…” writes the drawing area as PNG or SVG, by the extension you type; “Legend Under Exported Picture” adds the frequency and the amplitudes that are not zero. “Copy Picture” puts it on the clipboard.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;Export&lt;/h3&gt;&lt;p&gt;“Export Sound (WAV)…” writes the loop repeated for the chosen duration (16-bit mono WAV at 44,100 Hz). “Export Picture…” writes the drawing area as PNG or SVG, by the extension you type; “Caption on Exported Picture” adds the frequency and the amplitudes that are not zero. “Copy Picture” puts it on the clipboard.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;Les avertissements&lt;/h3&gt;&lt;ul&gt;&lt;li&gt;Quand la somme dépasse la pleine échelle, une marque rouge « Saturation » et des lignes pointillées apparaissent : le son entendu est écrêté.&lt;/li&gt;&lt;li&gt;Un harmonique au-dessus de 22 050 Hz se replie : sa légende change de couleur et son info-bulle le dit.&lt;/li&gt;&lt;li&gt;Une fréquence hors de la grille de 10 Hz ne boucle pas sans raccord : l&apos;info-bulle de la case de fréquence le dit ; « Boucle sans saut » y remédie.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h3&gt;The warnings&lt;/h3&gt;&lt;ul&gt;&lt;li&gt;When the sum goes beyond full scale, a red “Clipping” mark and dotted lines appear: the sound you hear is clipped.&lt;/li&gt;&lt;li&gt;A harmonic above 22,050 Hz folds back (aliasing): its label changes colour and its tooltip says so.&lt;/li&gt;&lt;li&gt;A frequency off the 10 Hz grid does not loop without a seam: the frequency box&apos;s tooltip says so, and “Seamless Loop” cures it.&lt;/li&gt;&lt;/ul&gt;</translation>
+        <translation>&lt;h3&gt;The warnings&lt;/h3&gt;&lt;ul&gt;&lt;li&gt;When the sum goes beyond full scale, a red “Clipping” mark and dotted lines appear: the sound you hear is clipped.&lt;/li&gt;&lt;li&gt;A harmonic above 22,050 Hz folds back (aliasing): its label changes colour and its tooltip says so.&lt;/li&gt;&lt;li&gt;A frequency off the 10 Hz grid does not loop without a seam: the frequency box&apos;s tooltip says so, and “Seamless Loop” fixes it.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;L&apos;affichage&lt;/h3&gt;&lt;p&gt;Le menu « Affichage » ajoute des vues, toutes éteintes au départ et gardées d&apos;une séance à l&apos;autre :&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Graduations&lt;/b&gt; : le temps le long de l&apos;axe horizontal (en ms ou en µs, avec T et 2T) et l&apos;amplitude le long de l&apos;axe vertical, en fraction de la pleine échelle.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Courbe vers le haut&lt;/b&gt; : une somme positive est dessinée au-dessus de l&apos;axe, comme dans les manuels.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Harmoniques séparées&lt;/b&gt; : chaque harmonique non nul en trait fin de sa couleur, sous la somme, avec sa légende (« 3F »).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Spectre&lt;/b&gt; : une fenêtre à part montre l&apos;amplitude et la phase de chaque harmonique.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Boucle sans saut&lt;/b&gt; : la boucle tient un nombre entier de périodes, pour que le son ne saute pas à la jointure, quelle que soit la fréquence ; l&apos;export du son la suit.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Plein écran&lt;/b&gt; (F11) : pour un projecteur, la zone de dessin prend l&apos;écran.&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;h3&gt;The view&lt;/h3&gt;&lt;p&gt;The “View” menu adds views, all off at first and kept from one session to the next:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Scales&lt;/b&gt;: time along the horizontal axis (in ms or µs, with T and 2T marked) and amplitude along the vertical axis, as a fraction of full scale.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Positive Up&lt;/b&gt;: a positive sum is drawn above the axis, as in textbooks.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Separate Harmonics&lt;/b&gt;: each non-zero harmonic as a thin line in its own colour, under the sum, with its label (“3F”).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Spectrum&lt;/b&gt;: a window of its own shows the amplitude and phase of each harmonic.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Seamless Loop&lt;/b&gt;: the loop holds a whole number of periods, so that the sound does not jump at the seam, whatever the frequency; the sound export follows it.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Full Screen&lt;/b&gt; (F11): for a projector, the drawing area takes the screen.&lt;/li&gt;&lt;/ul&gt;</translation>
+        <translation>&lt;h3&gt;The view&lt;/h3&gt;&lt;p&gt;The “View” menu adds views, all off at first and kept from one session to the next:&lt;/p&gt;&lt;ul&gt;&lt;li&gt;&lt;b&gt;Axis Scales&lt;/b&gt;: time along the horizontal axis (in ms or µs, with T and 2T marked) and amplitude along the vertical axis, as a fraction of full scale.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Positive Up&lt;/b&gt;: a positive sum is drawn above the axis, as in textbooks.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Separate Harmonics&lt;/b&gt;: each non-zero harmonic as a thin line in its own colour, under the sum, with its label (“3F”).&lt;/li&gt;&lt;li&gt;&lt;b&gt;Spectrum&lt;/b&gt;: a window of its own shows the amplitude and phase of each harmonic.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Seamless Loop&lt;/b&gt;: the loop holds a whole number of periods, so that the sound does not jump at the seam, whatever the frequency; the sound export follows it.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Full Screen&lt;/b&gt; (F11): for a projector, the drawing area takes the screen.&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>&lt;h3&gt;En ligne de commande&lt;/h3&gt;&lt;p&gt;&lt;tt&gt;Palvo FICHIER&lt;/tt&gt; ouvre un réglage au départ. &lt;tt&gt;Palvo --render SORTIE.wav [--seconds S] [--seamless] [FICHIER]&lt;/tt&gt; écrit le son sans fenêtre ni serveur de son, &lt;tt&gt;--seamless&lt;/tt&gt; en boucle sans saut. &lt;tt&gt;Palvo --lang en&lt;/tt&gt; (ou &lt;tt&gt;fr&lt;/tt&gt;) choisit la langue. &lt;tt&gt;Palvo --help&lt;/tt&gt; résume l&apos;usage.&lt;/p&gt;</source>
         <translation>&lt;h3&gt;On the command line&lt;/h3&gt;&lt;p&gt;&lt;tt&gt;Palvo FILE&lt;/tt&gt; opens a setting at start. &lt;tt&gt;Palvo --render OUT.wav [--seconds S] [--seamless] [FILE]&lt;/tt&gt; writes the sound with no window and no sound server, &lt;tt&gt;--seamless&lt;/tt&gt; as a seamless loop. &lt;tt&gt;Palvo --lang fr&lt;/tt&gt; (or &lt;tt&gt;en&lt;/tt&gt;) chooses the language. &lt;tt&gt;Palvo --help&lt;/tt&gt; sums up the usage.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;Avant le fichier, « Exporter l&apos;image… » demande la taille de l&apos;image : celle de l&apos;écran, une largeur en pixels (4000 au plus) ou en centimètres à 300 points par pouce, et si elle est pour l&apos;impression (fond blanc, courbe noire, axes gris). « Imprimer une fiche… » (Ctrl+P) imprime, ou écrit en PDF, une page A4 : la courbe telle qu&apos;elle est dessinée, le tableau des amplitudes avec A et φ de chaque harmonique, le spectre, la fréquence et la légende.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Before the file, “Export Picture…” asks for the picture’s size: the screen’s, a width in pixels (4000 at most) or in centimetres at 300 dots per inch, and whether it is for print (white background, black curve, grey axes). “Print Worksheet…” (Ctrl+P) prints one A4 page, or writes it as a PDF: the curve as it is drawn, the table of amplitudes with each harmonic’s A and φ, the spectrum, the frequency and the legend.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -541,7 +630,7 @@ Ctrl+S save, Ctrl+E export the sound, Ctrl+Shift+E the picture, Ctrl+C copy it).
     </message>
     <message>
         <source>Légende sous l&apos;image exportée</source>
-        <translation>Legend Under Exported Picture</translation>
+        <translation>Caption on Exported Picture</translation>
     </message>
     <message>
         <source>Quitter</source>
@@ -579,6 +668,10 @@ Builds a wave out of eight harmonics, draws it and lets you hear it.
 
 License: GNU General Public License, version 3 or later.</translation>
     </message>
+    <message>
+        <source>Imprimer une fiche…</source>
+        <translation>Print Worksheet…</translation>
+    </message>
 </context>
 <context>
     <name>TPalvos</name>
@@ -588,11 +681,11 @@ License: GNU General Public License, version 3 or later.</translation>
     </message>
     <message>
         <source>Amplitude Sin(N x F)</source>
-        <translation>Sin amplitude (N x F)</translation>
+        <translation>Sine amplitude (N × F)</translation>
     </message>
     <message>
         <source>Amplitude Cos(N x F)</source>
-        <translation>Cos amplitude (N x F)</translation>
+        <translation>Cosine amplitude (N × F)</translation>
     </message>
     <message>
         <source>Entendre</source>
@@ -632,11 +725,11 @@ License: GNU General Public License, version 3 or later.</translation>
     </message>
     <message>
         <source>Mémorise réglages  :</source>
-        <translation>Store settings:</translation>
+        <translation>Store:</translation>
     </message>
     <message>
         <source>Retrouve réglages :</source>
-        <translation>Recall settings:</translation>
+        <translation>Recall:</translation>
     </message>
     <message>
         <source>Mémorise %1</source>
@@ -664,10 +757,56 @@ License: GNU General Public License, version 3 or later.</translation>
     </message>
 </context>
 <context>
+    <name>TPictureDialog</name>
+    <message>
+        <source>Taille de l&apos;image</source>
+        <translation>Picture Size</translation>
+    </message>
+    <message>
+        <source>Taille de l&apos;écran (%1 × %2 pixels)</source>
+        <translation>Screen size (%1 × %2 pixels)</translation>
+    </message>
+    <message>
+        <source>Largeur en pixels :</source>
+        <translation>Width in pixels:</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> px</translation>
+    </message>
+    <message>
+        <source>Au plus %1 pixels</source>
+        <translation>At most %1 pixels</translation>
+    </message>
+    <message>
+        <source> cm</source>
+        <translation> cm</translation>
+    </message>
+    <message>
+        <source>Pour l&apos;impression : fond blanc, courbe noire, axes gris</source>
+        <translation>For print: white background, black curve, grey axes</translation>
+    </message>
+    <message>
+        <source>%1 × %2 pixels</source>
+        <translation>%1 × %2 pixels</translation>
+    </message>
+    <message>
+        <source>Largeur en centimètres, à %1 points par pouce :</source>
+        <translation>Width in centimetres, at %1 dots per inch:</translation>
+    </message>
+</context>
+<context>
     <name>TSaturationLayer</name>
     <message>
         <source>Saturation</source>
         <translation>Clipping</translation>
+    </message>
+</context>
+<context>
+    <name>TSeamNotice</name>
+    <message>
+        <source>La boucle saute 10 fois par seconde à %1 Hz</source>
+        <translation>The loop jumps 10 times a second at %1 Hz</translation>
     </message>
 </context>
 <context>
@@ -687,6 +826,33 @@ License: GNU General Public License, version 3 or later.</translation>
     <message>
         <source>dernière séance rouverte</source>
         <translation>Reopen Last Session</translation>
+    </message>
+</context>
+<context>
+    <name>TSessionOffer</name>
+    <message>
+        <source>Dernière séance</source>
+        <translation>Last session</translation>
+    </message>
+    <message>
+        <source>Reprendre la dernière séance</source>
+        <translation>Resume the last session</translation>
+    </message>
+    <message>
+        <source>Ignorer</source>
+        <translation>Dismiss</translation>
+    </message>
+    <message>
+        <source>La dernière séance est gardée : %1 Hz.</source>
+        <translation>The last session was kept: %1 Hz.</translation>
+    </message>
+    <message>
+        <source>La dernière séance est gardée : %1 Hz, une mémoire pleine.</source>
+        <translation>The last session was kept: %1 Hz, one full memory.</translation>
+    </message>
+    <message>
+        <source>La dernière séance est gardée : %1 Hz, %2 mémoires pleines.</source>
+        <translation>The last session was kept: %1 Hz, %2 full memories.</translation>
     </message>
 </context>
 <context>
@@ -714,6 +880,18 @@ License: GNU General Public License, version 3 or later.</translation>
     <message>
         <source>%1°</source>
         <translation>%1°</translation>
+    </message>
+    <message>
+        <source>Harmonique %1</source>
+        <translation>Harmonic %1</translation>
+    </message>
+    <message>
+        <source>%1 Hz, amplitude %2, sans phase</source>
+        <translation>%1 Hz, amplitude %2, no phase</translation>
+    </message>
+    <message>
+        <source>%1 Hz, amplitude %2, phase %3°</source>
+        <translation>%1 Hz, amplitude %2, phase %3°</translation>
     </message>
 </context>
 <context>
@@ -796,12 +974,20 @@ License: GNU General Public License, version 3 or later.</translation>
         <source>%1°</source>
         <translation>%1°</translation>
     </message>
+    <message>
+        <source>%1 n&apos;est pas un nombre : %2 reste à %3.</source>
+        <translation>%1 is not a number: %2 stays at %3.</translation>
+    </message>
+    <message>
+        <source>%1 n&apos;est pas entre %2 et %3 : %4 reste à %5.</source>
+        <translation>%1 is not between %2 and %3: %4 stays at %5.</translation>
+    </message>
 </context>
 <context>
     <name>TViewControl</name>
     <message>
         <source>Graduations</source>
-        <translation>Scales</translation>
+        <translation>Axis Scales</translation>
     </message>
     <message>
         <source>Courbe vers le haut</source>
@@ -831,6 +1017,26 @@ License: GNU General Public License, version 3 or later.</translation>
         <source>Affic&amp;hage</source>
         <translation>&amp;View</translation>
     </message>
+    <message>
+        <source>Vue de cours</source>
+        <translation>Lesson View</translation>
+    </message>
+    <message>
+        <source>Graduations, courbe vers le haut, harmoniques séparées et boucle sans saut</source>
+        <translation>Axis Scales, Positive Up, Separate Harmonics and Seamless Loop</translation>
+    </message>
+    <message>
+        <source>Vue d&apos;origine</source>
+        <translation>Original View</translation>
+    </message>
+    <message>
+        <source>Toutes les vues éteintes : le dessin et la boucle d&apos;origine</source>
+        <translation>Every view off: the original drawing and loop</translation>
+    </message>
+    <message>
+        <source>boucle sans saut</source>
+        <translation>Seamless Loop</translation>
+    </message>
 </context>
 <context>
     <name>TWarningDisplay</name>
@@ -853,6 +1059,11 @@ License: GNU General Public License, version 3 or later.</translation>
         <source>%1 Hz n&apos;est pas un multiple de 10 Hz : la boucle de 0,1 s ne se raccorde pas (un clic dix fois par seconde)</source>
         <translation>%1 Hz is not a multiple of 10 Hz: the 0.1 s loop does not join up (a click ten times a second)</translation>
     </message>
+    <message>
+        <source>%1 %2</source>
+        <extracomment>Digits grouped by thousands: %1 the digits before, %2 the next three.</extracomment>
+        <translation>%1,%2</translation>
+    </message>
 </context>
 <context>
     <name>WaveFile</name>
@@ -871,6 +1082,69 @@ License: GNU General Public License, version 3 or later.</translation>
     <message>
         <source>Impossible d&apos;écrire %1 : la durée doit aller de 0,1 s à 10 minutes par pas de 0,1 s.</source>
         <translation>Cannot write %1: the duration must be 0.1 s to 10 minutes in steps of 0.1 s.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkSheet</name>
+    <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>%1F</source>
+        <translation>%1F</translation>
+    </message>
+    <message>
+        <source>Harmonique</source>
+        <translation>Harmonic</translation>
+    </message>
+    <message>
+        <source>Fréquence</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Sinus</source>
+        <translation>Sine</translation>
+    </message>
+    <message>
+        <source>Cosinus</source>
+        <translation>Cosine</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>φ</source>
+        <translation>φ</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>%1°</source>
+        <translation>%1°</translation>
+    </message>
+    <message>
+        <source>A : amplitude du terme A·sin(nθ + φ) ; φ : sa phase, depuis l&apos;axe des sinus.</source>
+        <translation>A: the amplitude of the term A·sin(nθ + φ); φ: its phase, from the sine axis.</translation>
+    </message>
+    <message>
+        <source>Palvos : une onde et ses harmoniques</source>
+        <translation>Palvos: a wave and its harmonics</translation>
+    </message>
+    <message>
+        <source>Fréquence fondamentale : %1 Hz</source>
+        <translation>Fundamental frequency: %1 Hz</translation>
+    </message>
+    <message>
+        <source>Spectre</source>
+        <translation>Spectrum</translation>
+    </message>
+    <message>
+        <source>Fiche Palvos</source>
+        <translation>Palvos Worksheet</translation>
     </message>
 </context>
 </TS>

@@ -103,6 +103,13 @@ QString THelpWindow::Text() {
         "y ajoute la fréquence et les amplitudes non nulles. « Copier l'image » la met "
         "dans le presse-papiers.</p>");
     parts << tr(
+        "<p>Avant le fichier, « Exporter l'image… » demande la taille de l'image : celle "
+        "de l'écran, une largeur en pixels (4000 au plus) ou en centimètres à 300 points "
+        "par pouce, et si elle est pour l'impression (fond blanc, courbe noire, axes gris). "
+        "« Imprimer une fiche… » (Ctrl+P) imprime, ou écrit en PDF, une page A4 : la "
+        "courbe telle qu'elle est dessinée, le tableau des amplitudes avec A et φ de chaque "
+        "harmonique, le spectre, la fréquence et la légende.</p>");
+    parts << tr(
         "<h3>En ligne de commande</h3>"
         "<p><tt>Palvo FICHIER</tt> ouvre un réglage au départ. "
         "<tt>Palvo --render SORTIE.wav [--seconds S] [--seamless] [FICHIER]</tt> écrit "

@@ -25,11 +25,23 @@ QVector<TSpectrumBar> SpectrumBars(const TAmplitudes& amplitudes, int32_t freque
 // harmonic in the warning colour. A window of its own beside the main one,
 // so that the main window keeps its layout. Reads Amplitudes and Frequency
 // at each paint; user-interface thread only.
+//
+// Screen readers meet it as a window of eight children, one per bar, each
+// named by its harmonic ("Harmonique 3F") and described by its frequency,
+// amplitude and phase ("1 320 Hz, amplitude 0,60, phase 0°"), told again at
+// each change of the window's setting.
 class TSpectrumView final : public QWidget {
     Q_OBJECT
 
 public:
+    // `parent`: the main window, whose SettingChanged it follows.
     explicit TSpectrumView(QWidget* parent);
+
+    // What screen readers hear of harmonic n's bar (1..8), now.
+    static QString BarName(int harmonic);
+    static QString BarDescription(const TSpectrumBar& bar);
+    // Where harmonic n's column is, in the view's coordinates.
+    QRect BarColumn(int harmonic) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,30 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/ValuesWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QDoubleSpinBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QScreen>
 #include <cmath>
 
 #include "controls/TrackBar.h"
-#include "mainwindow/ScreenFit.h"
+#include "controls/ValueCell.h"
 #include "mainwindow/U_Palvo.h"
+#include "synth/HarmonicPolar.h"
+#include "synth/MessageText.h"
+#include "views/WarningDisplay.h"
+#include "views/WindowPlace.h"
 
 namespace {
-
-constexpr double DegreesPerRadian = 180.0 / M_PI;
-constexpr int WindowGap = 8;  // pixels between the main window and this one
 
 QString HarmonicCaption(int n) {
     return n == 1 ? QStringLiteral("F") : QStringLiteral("%1F").arg(n);
 }
 
+// Screen readers see a window of its own, not a filler.
+QAccessibleInterface* CreateValuesAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("TValuesWindow") || !object->isWidgetType()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+}
+
 }  // namespace
 
 TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner_(owner) {
+    static const bool accessible = (QAccessible::installFactory(CreateValuesAccessible), true);
+    Q_UNUSED(accessible);
     setObjectName("ValuesWindow");
     setWindowTitle(tr("Valeurs des amplitudes"));
     setAccessibleName(windowTitle());
@@ -41,11 +51,7 @@ TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner
         grid->addWidget(header, 0, column, column == 0 ? Qt::AlignLeft : Qt::AlignRight);
     }
     const auto readOnly = [this](const QString& accessibleName) {
-        auto* cell = new QLabel(this);
-        cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        cell->setAccessibleName(accessibleName);
-        cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return cell;
+        return new TValueCell(accessibleName, this);
     };
     for (int n = 1; n <= HarmonicCount; ++n) {
         const QString caption = HarmonicCaption(n);
@@ -68,12 +74,29 @@ TValuesWindow::TValuesWindow(TPalvos* owner) : QWidget(owner, Qt::Window), owner
     }
     setTabOrder(rows_[HarmonicCount - 1].sine, rows_[HarmonicCount - 1].cosine);
 
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName("Refusal");
+    refusal_->setTextFormat(Qt::PlainText);  // it quotes what was typed
+    refusal_->setWordWrap(true);
+    QPalette warning = refusal_->palette();
+    warning.setColor(QPalette::WindowText, WarningColour());
+    refusal_->setPalette(warning);
+    refusal_->hide();
+    grid->addWidget(refusal_, HarmonicCount + 1, 0, 1, 6);
+
     connect(owner_, &TPalvos::SettingChanged, this, &TValuesWindow::ShowSetting);
     ShowSetting();
 }
 
+TValuesWindow::~TValuesWindow() {
+    for (const TRow& row : rows_) {
+        row.sine->blockSignals(true);
+        row.cosine->blockSignals(true);
+    }
+}
+
 QDoubleSpinBox* TValuesWindow::AddAmplitudeBox(int tag, const QString& accessibleName) {
-    auto* box = new QDoubleSpinBox(this);
+    auto* box = new TDecimalBox(this);
     box->setDecimals(2);
     box->setRange(SliderToAmplitude(TTrackBar::Max), SliderToAmplitude(TTrackBar::Min));
     box->setSingleStep(SliderToAmplitude(TTrackBar::Max - 1));
@@ -84,6 +107,10 @@ QDoubleSpinBox* TValuesWindow::AddAmplitudeBox(int tag, const QString& accessibl
     box->setToolTip(accessibleName);
     connect(box, &QDoubleSpinBox::valueChanged, this,
             [this, tag](double value) { TypeAmplitude(tag, value); });
+    connect(box, &TDecimalBox::Refused, this,
+            [this, box](const QString& text, TDecimalBox::TRefusal why) {
+                ShowRefusal(box, text, why);
+            });
     return box;
 }
 
@@ -95,7 +122,34 @@ void TValuesWindow::TypeAmplitude(int tag, double value) {
     ShowSetting();  // the nearest position's value, even when nothing moved
 }
 
+void TValuesWindow::ShowRefusal(QDoubleSpinBox* box, const QString& text,
+                                TDecimalBox::TRefusal why) {
+    const QLocale locale;  // the language shown
+    const QString typed = QString::fromStdString(Quoted(text.toStdString()));
+    const QString kept = locale.toString(box->value(), 'f', box->decimals());
+    const QString message =
+        why == TDecimalBox::rfNotANumber
+            ? tr("%1 n'est pas un nombre : %2 reste à %3.").arg(typed, box->accessibleName(), kept)
+            : tr("%1 n'est pas entre %2 et %3 : %4 reste à %5.")
+                  .arg(typed, locale.toString(box->minimum()), locale.toString(box->maximum()),
+                       box->accessibleName(), kept);
+    HideRefusal();
+    refusal_->setText(message);
+    refusal_->show();
+    box->setAccessibleDescription(message);
+    refusedBox_ = box;
+    QApplication::beep();
+}
+
+void TValuesWindow::HideRefusal() {
+    if (refusedBox_ != nullptr) refusedBox_->setAccessibleDescription(QString());
+    refusedBox_ = nullptr;
+    refusal_->hide();
+    refusal_->clear();
+}
+
 void TValuesWindow::ShowSetting() {
+    HideRefusal();
     const QLocale locale;  // the language shown
     for (int n = 1; n <= HarmonicCount; ++n) {
         const TRow& row = rows_[n - 1];
@@ -106,15 +160,13 @@ void TValuesWindow::ShowSetting() {
             const QSignalBlocker quiet(box);
             box->setValue(value);
         }
-        row.frequency->setText(
+        row.frequency->SetText(
             tr("%1 Hz").arg(locale.toString(static_cast<qint64>(n) * Frequency)));
-        const double amplitude = std::hypot(sine, cosine);
-        row.amplitude->setText(locale.toString(amplitude, 'f', 2));
-        row.phase->setText(
-            amplitude == 0.0
-                ? QStringLiteral("\u2014")
-                : tr("%1\u00B0")
-                      .arg(locale.toString(std::atan2(cosine, sine) * DegreesPerRadian, 'f', 1)));
+        const THarmonicPolar polar = HarmonicPolar(Amplitudes, n);
+        row.amplitude->SetText(locale.toString(polar.Amplitude, 'f', 2));
+        row.phase->SetText(polar.Amplitude == 0.0
+                               ? QStringLiteral("\u2014")
+                               : tr("%1\u00B0").arg(locale.toString(polar.Phase, 'f', 1)));
     }
 }
 
@@ -133,27 +185,10 @@ void TValuesOpener::Open(int harmonic, bool cosine) {
     if (window_ == nullptr) {
         window_ = new TValuesWindow(owner_);
         window_->adjustSize();
-        window_->move(Place(window_->size()));
+        place_ = new TWindowPlace(window_, owner_, TWindowPlace::ValuesKey);
     }
-    window_->show();
+    place_->Show();
     window_->raise();
     window_->activateWindow();
     if (harmonic >= 1 && harmonic <= HarmonicCount) window_->FocusCell(harmonic, cosine);
-}
-
-QPoint TValuesOpener::Place(const QSize& size) const {
-    // Beside the main window, right or left, where the screen has room;
-    // else over its drawing area, up to the panel, so that the sliders stay
-    // in view.
-    const QRect main = owner_->frameGeometry();
-    const QRect area = owner_->screen()->availableGeometry();
-    const QRect beside[] = {
-        {QPoint(main.right() + 1 + WindowGap, main.top()), size},
-        {QPoint(main.left() - WindowGap - size.width(), main.top()), size},
-    };
-    for (const QRect& place : beside)
-        if (area.contains(place)) return place.topLeft();
-    const int panelLeft = owner_->Panel1->mapToGlobal(QPoint(0, 0)).x();
-    const QRect over(QPoint(panelLeft - WindowGap - size.width(), main.top()), size);
-    return FitOuterRect(over, area, size).topLeft();
 }

@@ -7,12 +7,15 @@
 #include <QLabel>
 #include <QToolTip>
 
+#include "controls/CheckBox.h"
 #include "controls/SpinEdit.h"
+#include "controls/TrackBar.h"
 #include "mainwindow/U_Palvo.h"
 #include "synth/ProgramState.h"
 #include "synth/Warnings.h"
 #include "synth/WaveBuffer.h"
 #include "views/SaturationLayer.h"
+#include "views/SeamNotice.h"
 
 QColor WarningColour() {
     return {160, 64, 0};
@@ -23,8 +26,22 @@ TWarningDisplay::TWarningDisplay(TPalvos* window)
       window_(window),
       layer_(new TSaturationLayer(window)),
       captions_(window->HarmonicCaptions),
-      frequencyTip_(window->Freq->toolTip()) {
+      frequencyTip_(window->Freq->toolTip()),
+      frequencyDescription_(window->Freq->accessibleDescription()),
+      frequencyPalette_(window->Freq->palette()),
+      notice_(new TSeamNotice(window)) {
+    for (int n = 1; n <= HarmonicCount; ++n)
+        sliderDescriptions_[n - 1] = {window->Sin[n]->accessibleDescription(),
+                                      window->Cos[n]->accessibleDescription()};
     connect(window, &TPalvos::SettingChanged, this, &TWarningDisplay::Refresh);
+    // Told at every check of the sound: a sound refused or lost plays no seam.
+    connect(window, &TPalvos::SilenceShown, this, [this](TSilence silence) {
+        const bool heard =
+            window_->cbEntendre->Checked() && (silence == slNone || silence == slWaiting);
+        if (heard == heard_) return;
+        heard_ = heard;
+        ShowSeam();
+    });
     window->installEventFilter(this);
     PlaceLayer();
     Refresh();
@@ -46,6 +63,30 @@ void TWarningDisplay::Refresh() {
     }
     layer_->SetSaturating(Saturates(now));
     shown_ = now;
+    ShowSeam();
+}
+
+void TWarningDisplay::ShowSeam() {
+    const int32_t frequency = Frequency;
+    const bool jumps = heard_ && !SeamlessLoop && !LoopsSeamlessly(frequency);
+    if (jumps) notice_->SetFrequency(frequency);
+    const bool placed = jumps && notice_->Place(window_->DrawingArea());
+    if (placed) notice_->raise();
+    notice_->setVisible(placed);
+    // The box's colours and description change only with what they tell.
+    const QString warning = jumps ? notice_->Message() : QString();
+    if (jumps == seamShown_ && warning == seamWarning_) return;
+    seamShown_ = jumps;
+    seamWarning_ = warning;
+    QPalette palette = frequencyPalette_;
+    if (jumps) {
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Text, WarningColour());
+    }
+    window_->Freq->setPalette(palette);
+    QString description = frequencyDescription_;
+    if (jumps) description += (description.isEmpty() ? "" : "\n") + warning;
+    window_->Freq->SetAccessibleText(window_->Freq->accessibleName(), description);
 }
 
 void TWarningDisplay::Invalidate() {
@@ -72,11 +113,19 @@ void TWarningDisplay::ShowFolding(int32_t frequency) {
             }
             caption->setToolTip(tip);
         }
+        TTrackBar* const sliders[] = {window_->Sin[n], window_->Cos[n]};
+        for (int k = 0; k < 2; ++k) {
+            const QString& own = sliderDescriptions_[n - 1][k];
+            const QString description = tip.isEmpty() ? own : own + '\n' + tip;
+            if (sliders[k]->accessibleDescription() != description)
+                sliders[k]->setAccessibleDescription(description);
+        }
     }
 }
 
 void TWarningDisplay::PlaceLayer() {
     layer_->setGeometry(window_->DrawingArea());
+    if (seamShown_) ShowSeam();
 }
 
 bool TWarningDisplay::eventFilter(QObject* watched, QEvent* event) {

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -255,7 +256,8 @@ void BM_StartBesideFloor(benchmark::State& state) {
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
-    std::system((std::string("rm -rf ") + folder).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     if (!program.empty()) SetCounters(state, "program", program, floor);
 }
 BENCHMARK(BM_StartBesideFloor)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -6,12 +6,14 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include "commands/ExportLegend.h"
 #include "commands/FileCommands.h"
+#include "commands/PictureDialog.h"
 #include "mainwindow/U_Palvo.h"
 #include "tests/mainwindow/WindowTestCase.h"
 
@@ -57,12 +59,19 @@ private slots:
         QFETCH(QString, written);
         QFETCH(bool, svg);
         const QString path = folder_->filePath(typed);
+        // The picture's size first, as it is; then the file.
         QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            dialog->selectNameFilter(filter);
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            auto* size = qobject_cast<TPictureDialog*>(QApplication::activeModalWidget());
+            QVERIFY(size);
+            QVERIFY(size->ScreenChoice()->isChecked());
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                dialog->selectNameFilter(filter);
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+            });
+            size->accept();
         });
         Menu()->Commands().ExportPicture->trigger();
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList({written}));
@@ -83,11 +92,13 @@ private slots:
         QCOMPARE(dialog.doubleMinimum(), 0.1);
         QCOMPARE(dialog.doubleMaximum(), 600.0);
         // The title in a bold title-bar font, with room for a frame's icon
-        // and three buttons of about 24 pixels each.
+        // and three buttons of about 24 pixels each, and for the padding
+        // between them and at the frame's ends (openbox cut the title of a
+        // dialog held to its layout's 200 pixels).
         QFont bold = dialog.font();
         bold.setBold(true);
         QVERIFY(dialog.width() >=
-                QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * 24);
+                QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * 24 + 24);
     }
 
     void legendText_data() {

@@ -5,18 +5,22 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "blocbtn/BlocBtn.h"
 #include "blocbtn/SpeedButton.h"
+#include "commands/FileCommands.h"
 #include "commands/SessionKeeper.h"
+#include "commands/SessionOffer.h"
 #include "controls/SpinEdit.h"
 #include "controls/TrackBar.h"
 #include "files/SettingFile.h"
 #include "mainwindow/U_Palvo.h"
 #include "mainwindow/UndoSteps.h"
 #include "synth/MemorySlots.h"
+#include "tests/mainwindow/MessageCatcher.h"
 #include "tests/mainwindow/WindowTestCase.h"
 
 namespace {
@@ -28,6 +32,14 @@ QAction* FileEntry(TPalvos* window, const QString& caption) {
                 if (a->text() == caption) return a;
     return nullptr;
 }
+
+// The start setting's file, every memory empty: sine 2/n on odd n rounded to
+// the sliders' steps, no cosine, 440 Hz.
+const char* const StartSettingText = R"({"format": "palvos", "version": 1, "frequency": 440,
+"sine": [2.0, 0.0, 0.6, 0.0, 0.44, 0.0, 0.42, 0.0],
+"cosine": [0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0],
+"memories": [null, null, null, null, null, null, null, null, null, null]}
+)";
 
 QList<QMessageBox*> SessionWarnings() {
     QList<QMessageBox*> shown;
@@ -52,6 +64,71 @@ class TestSession final : public WindowTestCase {
     }
 
     QString SessionFile() const { return state_->filePath("palvos/derniere-seance.palvos"); }
+
+    bool offerAtStart_ = false;
+    void BeforeShow() override {
+        if (offerAtStart_) program.Offer->OfferAtStart();
+    }
+
+    // The program started afresh with `kept` as the session file (none when
+    // null), offered as the program's start does.
+    void StartProgram(const char* kept) {
+        CloseWindow();
+        QFile::remove(SessionFile());
+        if (kept != nullptr) {
+            QDir().mkpath(QFileInfo(SessionFile()).path());
+            QFile file(SessionFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(kept);
+        }
+        offerAtStart_ = true;
+        OpenWindow();
+        offerAtStart_ = false;
+    }
+
+    QByteArray SessionBytes() const {
+        QFile file(SessionFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+    // The start setting and every memory empty, on the controls.
+    void VerifyStartSetting() const {
+        const int positions[] = {0, 100, 70, 100, 78, 100, 79, 100};
+        for (int n = 1; n <= 8; ++n) {
+            QCOMPARE(window->Sin[n]->Position(), positions[n - 1]);
+            QCOMPARE(window->Cos[n]->Position(), 100);
+        }
+        QCOMPARE(window->Freq->Value(), 440);
+        for (int i = 0; i < MemoryCount; ++i) {
+            QVERIFY(!MemorySlots[i].Used);
+            QVERIFY(!window->bbSauve->Buttons(i)->Down());
+        }
+    }
+
+    // The client area at its design size below the menu bar (the outer
+    // rectangle 611 x 512 with the menu bar added), the bar (when shown)
+    // below it across the window, overlapping nothing described.
+    void VerifyLayout(bool barShown) const {
+        const int menu = window->MenuBarHeight();
+        const QWidget* bar = program.Offer;
+        QCOMPARE(bar->isVisible(), barShown);
+        const int barHeight = barShown ? bar->height() : 0;
+        QCOMPARE(window->frameGeometry().size(), QSize(611, 512 + menu + barHeight));
+        // The offscreen platform's frame, if any, comes out of the client area.
+        const int width = window->width();
+        const int client = 512 - (window->frameGeometry().height() - window->height());
+        QCOMPARE(window->Panel1->geometry(), QRect(width - 207, menu, 207, client));
+        QCOMPARE(window->DrawingArea(), QRect(0, menu, width - 207, client));
+        if (!barShown) return;
+        QVERIFY(bar->height() > 0);
+        QCOMPARE(bar->geometry(), QRect(0, menu + client, width, bar->height()));
+        for (const QPushButton* button :
+             {program.Offer->ResumeButton(), program.Offer->IgnoreButton()}) {
+            QVERIFY(button->isVisible());
+            QVERIFY(bar->rect().contains(button->geometry()));
+            QVERIFY(button->width() >= button->sizeHint().width());
+        }
+    }
 
     bool ReadSession(TSettingFile& file) const {
         std::string error;
@@ -138,6 +215,91 @@ private slots:
         QCOMPARE(window->Freq->Value(), 440);
         QVERIFY(!MemorySlots[3].Used);
         QVERIFY(!window->bbSauve->Buttons(3)->Down());
+    }
+
+    void startBarOffersADifferingSession_data() {
+        QTest::addColumn<bool>("setting");  // the kept setting differs, or only a memory
+        QTest::newRow("setting and memories") << true;
+        QTest::newRow("a memory only") << false;
+    }
+    void startBarOffersADifferingSession() {
+        QFETCH(bool, setting);
+        TSettingFile kept = MadeSession();
+        if (!setting) {
+            kept.Current = MadeSession().Memories[3].value();
+            kept.Current.Amplitudes[2] = 0.0;
+            kept.Current.Frequency = 440;
+            kept.Memories[7].reset();
+        }
+        StartProgram(SettingToText(kept).c_str());
+        // Offered, not applied, and in no one's way.
+        VerifyLayout(true);
+        VerifyStartSetting();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!program.Offer->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(window->Steps()->Stack()->count(), 0);
+
+        QTest::mouseClick(program.Offer->ResumeButton(), Qt::LeftButton);
+        VerifyLayout(false);
+        QVERIFY(CurrentSettingFile() == kept);
+        const int sin2 = setting ? 40 : 100;
+        QCOMPARE(window->Sin[2]->Position(), sin2);
+        QCOMPARE(window->Cos[8]->Position(), setting ? 90 : 100);
+        QCOMPARE(window->Freq->Value(), setting ? 660 : 440);
+        QCOMPARE(window->bbSauve->Buttons(3)->Down(), true);
+        QCOMPARE(window->bbSauve->Buttons(7)->Down(), setting);
+        QCOMPARE(window->Steps()->Stack()->count(), 1);
+        QCOMPARE(window->Steps()->Stack()->undoText(), QString("dernière séance rouverte"));
+        window->Steps()->Stack()->undo();
+        VerifyStartSetting();
+        VerifyLayout(false);
+    }
+
+    void ignoringTheBarChangesNothing() {
+        StartProgram(SettingToText(MadeSession()).c_str());
+        const QByteArray kept = SessionBytes();
+        VerifyLayout(true);
+        QTest::mouseClick(program.Offer->IgnoreButton(), Qt::LeftButton);
+        VerifyLayout(false);
+        VerifyStartSetting();
+        QCOMPARE(window->Steps()->Stack()->count(), 0);
+        window->findChild<TSessionKeeper*>()->Flush();
+        QCOMPARE(SessionBytes(), kept);
+        // The session stays to be reopened by hand.
+        FileEntry(window, "Rouvrir la dernière séance")->trigger();
+        QVERIFY(CurrentSettingFile() == MadeSession());
+    }
+
+    void noBarForASessionNotToOffer_data() {
+        QTest::addColumn<QByteArray>("kept");  // "(none)": no file
+        // What "Rouvrir la dernière séance" says then; empty: it reopens.
+        QTest::addColumn<QString>("reopenMessage");
+        QTest::newRow("the start setting") << QByteArray(StartSettingText) << QString();
+        QTest::newRow("no session")
+            << QByteArray("(none)") << QString("Aucune séance n'a encore été gardée.");
+        QTest::newRow("cut short")
+            << QByteArray(StartSettingText).left(60) << QString("n'est pas un réglage lisible");
+        QTest::newRow("a later version")
+            << QByteArray(StartSettingText).replace("\"version\": 1", "\"version\": 2")
+            << QString("n'est pas un réglage lisible");
+        QTest::newRow("empty") << QByteArray("") << QString("n'est pas un réglage lisible");
+    }
+    void noBarForASessionNotToOffer() {
+        QFETCH(QByteArray, kept);
+        QFETCH(QString, reopenMessage);
+        StartProgram(kept == "(none)" ? nullptr : kept.constData());
+        VerifyLayout(false);
+        VerifyStartSetting();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(SessionBytes(), kept);
+        const MessageCatcher message;
+        FileEntry(window, "Rouvrir la dernière séance")->trigger();
+        if (reopenMessage.isEmpty())
+            QCOMPARE(message.text, QString());
+        else
+            QVERIFY2(message.text.contains(reopenMessage), qPrintable(message.text));
+        VerifyStartSetting();
+        QCOMPARE(SessionBytes(), kept);
     }
 
     void unwritableFolderWarnsOnceAndLosesNothing() {

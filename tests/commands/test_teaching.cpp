@@ -36,6 +36,7 @@
 #include "mainwindow/U_Palvo.h"
 #include "mainwindow/WavePlot.h"
 #include "synth/MemorySlots.h"
+#include "tests/mainwindow/MessageCatcher.h"
 #include "tests/mainwindow/WindowTestCase.h"
 #include "views/SaturationLayer.h"
 #include "views/WarningDisplay.h"
@@ -85,20 +86,6 @@ WindowState StateOf(const TPalvos* window) {
     for (int i = 0; i < MemoryCount; ++i) s.saveDown[i] = window->bbSauve->Buttons(i)->Down();
     return s;
 }
-
-// The text of the message box the next command opens, which is then closed.
-class MessageCatcher final {
-public:
-    MessageCatcher() {
-        QTimer::singleShot(0, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
-        });
-    }
-    QString text;
-};
 
 // The message box that comes up within `waitMs`, checked, its text kept and
 // closed; for a message shown when work on a worker ends.

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 #include <cmath>
 #include <memory>
@@ -15,10 +18,13 @@
 #include "controls/CheckBox.h"
 #include "controls/SpinEdit.h"
 #include "mainwindow/U_Palvo.h"
+#include "mainwindow/UndoSteps.h"
 #include "synth/WaveBuffer.h"
 #include "tests/mainwindow/WindowTestCase.h"
 #include "tests/oracle/ExpectedSound.h"
+#include "views/SeamNotice.h"
 #include "views/SpectrumView.h"
+#include "views/WarningDisplay.h"
 
 namespace {
 
@@ -47,6 +53,10 @@ class TestViews : public WindowTestCase {
     }
 
     QImage DrawingArea() const { return window->grab(window->DrawingArea()).toImage(); }
+    TSeamNotice* Notice() const { return window->findChild<TSeamNotice*>("SeamNotice"); }
+    QColor FrequencyColour() const {
+        return window->Freq->findChild<QLineEdit*>()->palette().color(QPalette::Text);
+    }
 
 private slots:
     void everyOptionIsOffAtFirst() {
@@ -192,6 +202,153 @@ private slots:
         OpenWindow(true);
         QVERIFY(MenuEntry("Boucle sans saut")->isChecked());
         QVERIFY(SeamlessLoop);
+    }
+    void seamNoticeWhileTheJumpingLoopIsHeard_data() {
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("seamless");
+        QTest::addColumn<bool>("accepted");  // the sound output takes the sound
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("middle C, playing") << 262 << true << false << true << true;
+        QTest::newRow("on the 10 Hz grid") << 440 << true << false << true << false;
+        QTest::newRow("silent") << 262 << false << false << true << false;
+        QTest::newRow("seamless loop") << 262 << true << true << true << false;
+        QTest::newRow("sound refused") << 262 << true << false << false << false;
+        QTest::newRow("20 000 Hz less one") << 19999 << true << false << true << true;
+    }
+    void seamNoticeWhileTheJumpingLoopIsHeard() {
+        QFETCH(int, frequency);
+        QFETCH(bool, ticked);
+        QFETCH(bool, seamless);
+        QFETCH(bool, accepted);
+        QFETCH(bool, shown);
+        const QImage plain = DrawingArea();
+        const QRect panel = window->Panel1->geometry();
+        const QString description = window->Freq->accessibleDescription();
+        const QColor colour = FrequencyColour();
+        if (seamless) MenuEntry("Boucle sans saut")->trigger();
+        sound.accept = accepted;
+        SetFrequency(frequency);
+        window->cbEntendre->SetChecked(ticked);
+        TSeamNotice* notice = Notice();
+        QVERIFY(notice != nullptr);
+        QCOMPARE(notice->isVisible(), shown);
+        QCOMPARE(FrequencyColour() == colour, !shown);
+        // The panel stays where it is described.
+        QCOMPARE(window->Panel1->geometry(), panel);
+        if (!shown) {
+            QCOMPARE(window->Freq->accessibleDescription(), description);
+            return;
+        }
+        const QString grouped = frequency == 262 ? "262" : "19\u202F999";
+        const QString text = QString("La boucle saute 10 fois par seconde à %1 Hz").arg(grouped);
+        QCOMPARE(notice->Message(), text);
+        QCOMPARE(FrequencyColour(), WarningColour());
+        QCOMPARE(window->Freq->accessibleDescription(), description + "\n" + text);
+        QCOMPARE(window->Freq->findChild<QLineEdit*>()->accessibleDescription(),
+                 description + "\n" + text);
+        // Inside the drawing area, in its bottom left quarter, clear of the
+        // vertical axis and of the panel, wholly shown.
+        const QRect area = window->DrawingArea();
+        const QRect at = notice->geometry();
+        QVERIFY(area.contains(at));
+        QVERIFY(at.right() < area.left() + area.width() / 2 - 20);
+        QVERIFY(at.top() > area.top() + area.height() / 2);
+        QVERIFY(!at.intersects(panel));
+        QVERIFY(at.height() >= notice->heightForWidth(at.width()));
+        // A picture of the drawing leaves it out.
+        QCOMPARE(program.Files->Picture(), plain);
+        QVERIFY(notice->isVisible());
+        // Gone with the sound, leaving the drawing's pixels as they were.
+        window->cbEntendre->SetChecked(false);
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(FrequencyColour(), colour);
+        QCOMPARE(window->Freq->accessibleDescription(), description);
+        QCOMPARE(DrawingArea(), plain);
+    }
+
+    void seamNoticeFollowsTheFrequencyAndTheSize() {
+        window->cbEntendre->SetChecked(true);
+        SetFrequency(262);
+        TSeamNotice* notice = Notice();
+        QVERIFY(notice->isVisible());
+        SetFrequency(263);
+        QCOMPARE(notice->Message(), QString("La boucle saute 10 fois par seconde à 263 Hz"));
+        QVERIFY(window->Freq->accessibleDescription().endsWith(notice->Message()));
+        SetFrequency(270);
+        QVERIFY(!notice->isVisible());
+        SetFrequency(262);
+        QVERIFY(notice->isVisible());
+        // A wider window: still in the corner of the drawing area.
+        window->resize(window->width() + 300, window->height());
+        QTRY_COMPARE(notice->geometry().bottom(), window->DrawingArea().bottom() - 4);
+        QCOMPARE(notice->geometry().left(), 4);
+        // A drawing area with no room for it: the box's colour and
+        // description still tell, nothing covers the panel.
+        window->resize(window->minimumWidth(), window->height());
+        QTRY_VERIFY(!notice->isVisible());
+        QCOMPARE(FrequencyColour(), WarningColour());
+    }
+
+    void seamNoticeCuresTheLoopInOneUndoableStep() {
+        window->cbEntendre->SetChecked(true);
+        SetFrequency(262);
+        TSeamNotice* notice = Notice();
+        QVERIFY(notice->isVisible());
+        QUndoStack* stack = window->Steps()->Stack();
+        const int steps = stack->count();
+        sound.calls.clear();
+        QTest::mouseClick(notice->CureButton(), Qt::LeftButton);
+        QVERIFY(SeamlessLoop);
+        QVERIFY(MenuEntry("Boucle sans saut")->isChecked());
+        QVERIFY(LoadViewOptions().Seamless);
+        // Heard at once: the longer loop started anew.
+        QCOMPARE(sound.calls, QStringList({"rewrite", "start"}));
+        QCOMPARE(U32(sound.startedImage.data() + 40),
+                 2u * static_cast<uint32_t>(oracle::ExpectedLoopLength(262)));
+        QVERIFY(!notice->isVisible());
+        QVERIFY(FrequencyColour() != WarningColour());
+        QCOMPARE(stack->count(), steps + 1);
+        QCOMPARE(stack->undoText(), QString("boucle sans saut"));
+
+        // Undone, the jumping loop and its notice come back; redone, gone.
+        stack->undo();
+        QVERIFY(!SeamlessLoop);
+        QVERIFY(!LoadViewOptions().Seamless);
+        QVERIFY(notice->isVisible());
+        stack->redo();
+        QVERIFY(SeamlessLoop);
+        QVERIFY(!notice->isVisible());
+        // Undo gives back only the loop: a view switched on since stays.
+        MenuEntry("Graduations")->trigger();
+        stack->undo();
+        QVERIFY(!SeamlessLoop);
+        QVERIFY(window->PlotOptions.Graduations);
+    }
+
+    void lessonViewAndOriginalView() {
+        MenuEntry("Spectre")->trigger();
+        QVERIFY(LoadViewOptions().Spectrum);
+        MenuEntry("Vue de cours")->trigger();
+        TViewOptions kept = LoadViewOptions();
+        QVERIFY(kept.Graduations && kept.Upward && kept.Harmonics && kept.Seamless);
+        QVERIFY(kept.Spectrum);  // left as it was
+        for (const char* caption :
+             {"Graduations", "Courbe vers le haut", "Harmoniques séparées", "Boucle sans saut"})
+            QVERIFY2(MenuEntry(caption)->isChecked(), caption);
+        QVERIFY(SeamlessLoop);
+        QVERIFY(window->PlotOptions.Graduations && window->PlotOptions.Upward &&
+                window->PlotOptions.Harmonics);
+
+        MenuEntry("Vue d'origine")->trigger();
+        kept = LoadViewOptions();
+        QVERIFY(!kept.Graduations && !kept.Upward && !kept.Harmonics && !kept.Seamless &&
+                !kept.Spectrum);
+        for (const char* caption : {"Graduations", "Courbe vers le haut", "Harmoniques séparées",
+                                    "Spectre", "Boucle sans saut"})
+            QVERIFY2(!MenuEntry(caption)->isChecked(), caption);
+        QVERIFY(!SeamlessLoop);
+        QTRY_VERIFY(!Views()->Spectrum()->isVisible());
     }
 };
 

@@ -26,15 +26,16 @@ void WindowTestCase::KeepFilesAside() {
 void WindowTestCase::OpenWindow(bool keepViewOptions) {
     static const bool aside = (KeepFilesAside(), true);
     Q_UNUSED(aside);
-    // The program's own start under a French desktop: its texts, Qt's and
-    // the decimal comma; once, as translations stay installed.
-    static const bool french = UseLanguage(lgFrench);
-    QVERIFY(french);
+    // The program's own start in that language: its texts, Qt's and the
+    // decimal separator; once, as translations stay installed.
+    static const bool spoken = UseLanguage(Language());
+    QVERIFY(spoken);
     ResetProcessState(&sound);
     if (!keepViewOptions) ClearViewOptions();
     sound.Reset();
     program = BuildProgramWindow();
     window = program.Window;
+    BeforeShow();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
     paints = std::make_unique<PaintCounter>(window);

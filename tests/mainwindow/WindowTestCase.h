@@ -4,6 +4,7 @@
 #include <QObject>
 #include <memory>
 
+#include "program/Language.h"
 #include "program/ProgramWindow.h"
 #include "tests/mainwindow/PaintCounter.h"
 #include "tests/mainwindow/RecordingSound.h"
@@ -26,10 +27,17 @@ protected:
     // The wave left of the panel was repainted since paints was last reset.
     bool WaveRepainted() const;
 
+    // The language the window speaks, fixed at the first window of the test
+    // program: French, as on a French desktop, unless a test class says.
+    virtual TLanguage Language() const { return lgFrench; }
+
     // A test class's own set-up, run after the window is shown, and its own
     // tear-down, run before the window closes.
     virtual void SetUp() {}
     virtual void TearDown() {}
+    // Run by OpenWindow once the window is built, before it is shown, as the
+    // program's start does its last steps.
+    virtual void BeforeShow() {}
 
     // What init and cleanup do around each test, for a test that needs the
     // window opened afresh (under another palette, say). Closing twice is

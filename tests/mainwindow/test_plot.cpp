@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/Canvas.h"
@@ -25,11 +26,12 @@ TPlotGeometry DesignSize() {
 
 // At a device pixel ratio r the image holds r × r device pixels per logical one.
 QImage Render(const TAmplitudes& a, const TPlotGeometry& g, int ratio = 1,
-              const TPlotOptions& options = {}) {
+              const TPlotOptions& options = {}, const QFont& font = QFont()) {
     QImage image(g.W * ratio, g.H * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(QColor(192, 192, 192));
     QPainter painter(&image);
+    painter.setFont(font);
     TCanvas canvas(painter);
     DrawWave(canvas, a, g, options);
     return image;
@@ -69,6 +71,32 @@ void AddCurveSettings() {
     TAmplitudes all;
     for (int k = 1; k <= 16; ++k) all[k] = (k % 3) * 0.7;
     QTest::newRow("every harmonic") << all;
+}
+
+// How thick the curve of one colour is at each of its pixels, in device
+// pixels, within device columns from .. to − 1: with h and v the lengths of
+// the runs of that colour through the pixel across and down, a straight band
+// t thick at any slope has 1/h² + 1/v² = 1/t².
+std::vector<double> Thicknesses(const QImage& image, QRgb colour, int from, int to) {
+    const auto is = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+               image.pixel(x, y) == colour;
+    };
+    std::vector<double> t;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = from; x < to; ++x) {
+            if (!is(x, y)) continue;
+            int h = 1;
+            while (is(x - h, y)) ++h;
+            for (int k = 1; is(x + k, y); ++k) ++h;
+            int v = 1;
+            while (is(x, y - v)) ++v;
+            for (int k = 1; is(x, y + k); ++k) ++v;
+            t.push_back(1 / std::sqrt(1.0 / (h * h) + 1.0 / (v * v)));
+        }
+    }
+    std::sort(t.begin(), t.end());
+    return t;
 }
 
 }  // namespace
@@ -178,8 +206,9 @@ private slots:
     void ratioTwoFollowsTheCurveAtEveryDeviceColumn_data() { AddCurveSettings(); }
     void ratioTwoFollowsTheCurveAtEveryDeviceColumn() {
         // The axes, one logical pixel wide, become blocks of 2 x 2 device
-        // pixels; the curve, evaluated at every device column, stays within a
-        // logical pixel of the curve at ratio 1 and is smoother than its steps.
+        // pixels; the curve, evaluated at every device column and two device
+        // columns wide, stays within a logical pixel of the curve at ratio 1
+        // and is smoother than its steps.
         QFETCH(TAmplitudes, amplitudes);
         const TPlotGeometry g = DesignSize();
         const QImage single = Render(amplitudes, g, 1);
@@ -207,7 +236,9 @@ private slots:
             QVERIFY2(top >= 0, qPrintable(QString("device column %1 has no curve").arg(column)));
             const int expected = ExpectedRow(amplitudes, g, column / 2);
             const int nextExpected = ExpectedRow(amplitudes, g, column / 2 + 1);
-            QVERIFY2(top >= 2 * std::min(expected, nextExpected) - 2 &&
+            // A device column also carries the one before it.
+            const int previousExpected = ExpectedRow(amplitudes, g, std::max(0, column - 1) / 2);
+            QVERIFY2(top >= 2 * std::min({previousExpected, expected, nextExpected}) - 2 &&
                          top <= 2 * std::max(expected, nextExpected) + 2,
                      qPrintable(QString("device column %1 at row %2").arg(column).arg(top)));
             halfSteps += top % 2;
@@ -215,6 +246,58 @@ private slots:
         // Rows at odd device rows: the curve moves by device pixels, not by
         // blocks of two (a flat curve has none).
         if (amplitudes.values() != TAmplitudes{}.values()) QVERIFY(halfSteps > 0);
+    }
+
+    void sumIsAsThickAsTheHarmonicsAtEveryScale_data() {
+        QTest::addColumn<TAmplitudes>("amplitudes");
+        QTest::addColumn<int>("ratio");
+        TAmplitudes steep;
+        steep[16] = 2.0;
+        steep[1] = 0.5;
+        TAmplitudes all;
+        for (int k = 1; k <= 16; ++k) all[k] = (k % 3) * 0.7;
+        for (const int ratio : {2, 3}) {
+            QTest::addRow("initial setting, scale %d", ratio) << InitialSetting() << ratio;
+            QTest::addRow("steep 8F, scale %d", ratio) << steep << ratio;
+            QTest::addRow("every harmonic, scale %d", ratio) << all << ratio;
+        }
+    }
+    void sumIsAsThickAsTheHarmonicsAtEveryScale() {
+        // A band one logical pixel thick everywhere: however steep, no pixel
+        // of the sum is thinner than the diagonal of a ratio × ratio block,
+        // and the sum is not thinner than the separate harmonics beneath it.
+        QFETCH(TAmplitudes, amplitudes);
+        QFETCH(int, ratio);
+        const TPlotGeometry g = DesignSize();
+        const int D = (g.W - g.P) * ratio;
+        // Away from the ends, where the curve is cut off.
+        const int from = 2 * ratio;
+        const int to = D - 2 * ratio;
+        TPlotOptions harmonics;
+        harmonics.Harmonics = true;
+        const QImage image = Render(amplitudes, g, ratio, harmonics);
+        const std::vector<double> sum = Thicknesses(image, Black, from, to);
+        QVERIFY(!sum.empty());
+        qInfo("sum: thinnest %.2f, median %.2f device pixels", sum.front(), sum[sum.size() / 2]);
+        QVERIFY2(sum.front() >= ratio / std::sqrt(2.0) - 1e-9,
+                 qPrintable(QString("the sum is %1 device pixels thin").arg(sum.front())));
+        // Each harmonic's own colour: the colours of many pixels other than
+        // the silver, the red axes and the black sum.
+        QHash<QRgb, int> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = from; x < to; ++x) ++colours[image.pixel(x, y)];
+        int curves = 0;
+        for (auto c = colours.cbegin(); c != colours.cend(); ++c) {
+            if (c.key() == Black || c.key() == Red || c.key() == Silver || c.value() < 300)
+                continue;
+            const std::vector<double> harmonic = Thicknesses(image, c.key(), from, to);
+            ++curves;
+            QVERIFY2(sum[sum.size() / 2] >= harmonic[harmonic.size() / 2],
+                     qPrintable(QString("a harmonic is %1 device pixels thick, the sum %2")
+                                    .arg(harmonic[harmonic.size() / 2])
+                                    .arg(sum[sum.size() / 2])));
+        }
+        QVERIFY(curves >= 2);
     }
 
     void upwardMirrorsEveryVertex_data() {
@@ -477,6 +560,47 @@ private slots:
             }
         }
         QVERIFY(captionPixels > 20 * ratio * ratio);
+    }
+
+    void twoPeriodsLabelKeepsClearOfTheSum_data() {
+        QTest::addColumn<int>("width");  // of the drawing area
+        QTest::addColumn<int>("ratio");
+        for (const int ratio : {1, 2}) {
+            for (const int width : {396, 402, 420, 600})
+                QTest::addRow("%d px, scale %d", width, ratio) << width << ratio;
+        }
+    }
+    void twoPeriodsLabelKeepsClearOfTheSum() {
+        // "2T", above the axis at the right end, leaves a pixel around the
+        // sum, which comes steeply down to the axis there (the window under
+        // a thin frame is 402 pixels wide).
+        QFETCH(int, width);
+        QFETCH(int, ratio);
+        const TPlotGeometry g{width + 207, 487, 207, 512};
+        const TAmplitudes a = InitialSetting();
+        const int cx = width / 2;
+        const int cy = g.H / 2;
+        // The window's small font.
+        QFont font;
+        font.setPointSize(8);
+        const QImage plain = Render(a, g, ratio);
+        const QImage scales = Render(a, g, ratio, {true, false, false, 440}, font);
+        const int textHeight = QFontMetrics(font).height();
+        int twoPixels = 0;
+        for (int y = (cy - 6 - textHeight) * ratio; y < (cy - 2) * ratio; ++y) {
+            for (int x = (2 * cx - cx / 3) * ratio; x < width * ratio - 1; ++x) {
+                const QRgb p = scales.pixel(x, y);
+                if (p == plain.pixel(x, y) || p == Red) continue;
+                ++twoPixels;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        QVERIFY2(plain.pixel(x + dx, y + dy) != Black,
+                                 qPrintable(QString("2T at device pixel %1, %2 touches the sum")
+                                                .arg(x)
+                                                .arg(y)));
+            }
+        }
+        QVERIFY(twoPixels > 10 * ratio * ratio);
     }
 
     void linesLeaveOutTheirLastPoint() {

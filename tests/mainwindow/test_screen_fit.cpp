@@ -91,6 +91,117 @@ private slots:
         QCOMPARE(FitOuterRect(design, available, minimum), fitted);
     }
 
+    // An extra window beside the main one, worked by hand: right of the
+    // main window, else left of it; else, of the places beside it or left
+    // of the panel, level with its top, below or above it (each moved into
+    // the area), the one covering the least of the panel, then of the other
+    // extra windows, then of the main window. The spectrum is 608 x 260 at
+    // least 576 x 220, the values 420 x 300 at least 380 x 280; the main
+    // window is 611 x 535 with its panel, 207 x 512, at its right edge.
+    void placeBeside_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QVector<QRect>>("others");
+        QTest::addColumn<QRect>("placed");
+        const QSize spectrum(608, 260);
+        const QSize spectrumLeast(576, 220);
+        const QSize values(420, 300);
+        const QSize valuesLeast(380, 280);
+        const QRect design(215, 154, 611, 535);
+        QTest::newRow("1920 x 1080: right of the main window")
+            << spectrum << spectrumLeast << design << QRect(0, 0, 1920, 1080) << QVector<QRect>{}
+            << QRect(834, 154, 608, 260);
+        QTest::newRow("no room right of it: left of it")
+            << spectrum << spectrumLeast << QRect(1000, 154, 611, 535) << QRect(0, 0, 1920, 1080)
+            << QVector<QRect>{} << QRect(384, 154, 608, 260);
+        // Left of the panel at the screen's left edge, level with the top of
+        // the main window (102 180 pixels of it covered), below it (58 557)
+        // or above it: 41 658.
+        QTest::newRow("1280 x 800: the screen's top left, clear of the panel")
+            << spectrum << spectrumLeast << design << QRect(0, 0, 1280, 800) << QVector<QRect>{}
+            << QRect(0, 0, 608, 260);
+        QTest::newRow("1280 x 800: the values fit right of the main window")
+            << values << valuesLeast << design << QRect(0, 0, 1280, 800) << QVector<QRect>{}
+            << QRect(834, 154, 420, 300);
+        const QRect moved(215, 65, 611, 535);  // the main window fitted to 1024 x 600
+        QTest::newRow("1024 x 600: the screen's top left")
+            << spectrum << spectrumLeast << moved << QRect(0, 0, 1024, 600) << QVector<QRect>{}
+            << QRect(0, 0, 608, 260);
+        // Level with the main window's top the spectrum would cover 81 900
+        // pixels, at 191 (up to the panel) 81 315; below: none of it.
+        QTest::newRow("1024 x 600: the values below the spectrum")
+            << values << valuesLeast << moved << QRect(0, 0, 1024, 600)
+            << QVector<QRect>{QRect(0, 0, 608, 260)} << QRect(0, 300, 420, 300);
+        // 596 pixels left of the panel at 604: 4 columns of the panel
+        // covered at full width, none at 596.
+        QTest::newRow("made narrower to leave the panel clear")
+            << spectrum << spectrumLeast << QRect(200, 65, 611, 535) << QRect(0, 0, 1024, 600)
+            << QVector<QRect>{} << QRect(0, 0, 596, 260);
+        // 1280 x 800 at scale 2: the main window at its minimum height from
+        // the top, its panel at 433; 175 of the panel's 207 columns covered
+        // at the screen's left edge over 237 rows from the top, over 260 lower.
+        QTest::newRow("640 x 400: as little of the panel as can be")
+            << spectrum << spectrumLeast << QRect(29, 0, 611, 500) << QRect(0, 0, 640, 400)
+            << QVector<QRect>{} << QRect(0, 0, 608, 260);
+        QTest::newRow("narrower than its minimum: the minimum at the left edge")
+            << spectrum << spectrumLeast << QRect(0, 0, 500, 500) << QRect(0, 0, 500, 300)
+            << QVector<QRect>{} << QRect(0, 0, 576, 260);
+        QTest::newRow("a tall second screen: below the main window, at the right edge")
+            << spectrum << spectrumLeast << QRect(2135, 154, 611, 535) << QRect(1920, 0, 1280, 1024)
+            << QVector<QRect>{} << QRect(2592, 697, 608, 260);
+    }
+    void placeBeside() {
+        QFETCH(QSize, size);
+        QFETCH(QSize, minimum);
+        QFETCH(QRect, main);
+        QFETCH(QRect, available);
+        QFETCH(QVector<QRect>, others);
+        QFETCH(QRect, placed);
+        TBesideRoom room;
+        room.main = main;
+        // The panel: the right 207 columns, below a menu bar of 23.
+        room.panel = QRect(main.right() - 206, main.top() + 23, 207, main.height() - 23);
+        room.available = available;
+        room.others = others;
+        QCOMPARE(PlaceBeside(size, minimum, room), placed);
+    }
+
+    // A remembered place brought into the screen it mostly lies on, or onto
+    // the main window's when its own is gone, as the main window is fitted.
+    void broughtInside_data() {
+        QTest::addColumn<QRect>("kept");
+        QTest::addColumn<QVector<QRect>>("areas");
+        QTest::addColumn<QRect>("inside");
+        const QRect first(0, 0, 1280, 800);
+        const QRect second(1280, 0, 1920, 1080);
+        QTest::newRow("inside: unchanged")
+            << QRect(100, 100, 608, 281) << QVector<QRect>{first} << QRect(100, 100, 608, 281);
+        QTest::newRow("past the right edge: moved in")
+            << QRect(900, 100, 608, 281) << QVector<QRect>{first} << QRect(672, 100, 608, 281);
+        QTest::newRow("its screen gone: onto the main window's")
+            << QRect(2000, 300, 608, 281) << QVector<QRect>{first} << QRect(672, 300, 608, 281);
+        QTest::newRow("its screen still there: unchanged")
+            << QRect(2000, 300, 608, 281) << QVector<QRect>{first, second}
+            << QRect(2000, 300, 608, 281);
+        QTest::newRow("mostly on the second screen: onto it")
+            << QRect(1100, 100, 608, 281) << QVector<QRect>{first, second}
+            << QRect(1280, 100, 608, 281);
+        QTest::newRow("a smaller screen: the whole area")
+            << QRect(0, 0, 1200, 900) << QVector<QRect>{QRect(0, 0, 1024, 600)}
+            << QRect(0, 0, 1024, 600);
+        QTest::newRow("above a task bar at the top")
+            << QRect(100, -50, 608, 281) << QVector<QRect>{QRect(0, 30, 1024, 570)}
+            << QRect(100, 30, 608, 281);
+    }
+    void broughtInside() {
+        QFETCH(QRect, kept);
+        QFETCH(QVector<QRect>, areas);
+        QFETCH(QRect, inside);
+        QCOMPARE(BroughtInside(kept, areas, areas.first(), QSize(576, 241)), inside);
+    }
+
     void minimumSizeKeepsThePanelWhole() {
         WaitPlaced();
         const QSize minimum = window->minimumSize();

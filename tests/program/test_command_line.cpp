@@ -240,6 +240,33 @@ void TestCommandLine::program_data() {
     row("--version", {}, {"--version"}, 0, "Palvos " PALVOS_VERSION, "");
     row("unknown option", {}, {"--frobnicate"}, 2, "", "Option inconnue \"frobnicate\"");
     row("no graphical session", {}, {}, 1, "", "il faut une session graphique");
+    // A platform Qt cannot start: one line and status 1, never Qt's abort.
+    row("no plug-in for the platform", {"QT_QPA_PLATFORM=nosuchplatform"}, {}, 1, "",
+        "Palvo : Qt n'a aucun module pour la plateforme graphique « nosuchplatform » (il a : ");
+    row("no Wayland plug-in", {"QT_QPA_PLATFORM=wayland-nosuch"}, {}, 1, "",
+        "« wayland-nosuch » ; installez le paquet qt6-wayland");
+    row("Wayland without a compositor",
+        {"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nonexistent/palvos-no-compositor"}, {}, 1, "",
+        "Palvo : la plateforme graphique « wayland » n'a pu ouvrir aucun affichage "
+        "(WAYLAND_DISPLAY=/nonexistent/palvos-no-compositor) ; lancez le programme depuis le "
+        "bureau");
+    row("neither platform answers",
+        {"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=/nonexistent/palvos-no-compositor",
+         "DISPLAY=:9876"},
+        {}, 1, "",
+        "« wayland;xcb » n'a pu ouvrir aucun affichage (DISPLAY=:9876, "
+        "WAYLAND_DISPLAY=/nonexistent/palvos-no-compositor)");
+    row("no X server on the display", {"DISPLAY=:9876"}, {}, 1, "",
+        "Palvo : Qt n'a pu ouvrir aucun affichage (DISPLAY=:9876) ; lancez le programme depuis "
+        "le bureau");
+    row("no plug-in for the platform in English",
+        {"LANG=en_US.UTF-8", "QT_QPA_PLATFORM=nosuchplatform"}, {}, 1, "",
+        "Palvo: Qt has no module for the graphical platform 'nosuchplatform' (it has: ");
+    row("Wayland without a compositor in English",
+        {"LANG=en_US.UTF-8", "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=/nonexistent/x"}, {}, 1,
+        "",
+        "Palvo: the graphical platform 'wayland' could not open a display "
+        "(WAYLAND_DISPLAY=/nonexistent/x); start the program from the desktop");
 
     // One language at a time, Qt's own messages included.
     row("help in French", {"LANG=fr_FR.UTF-8"}, {"--help"}, 0, "affiche cette aide et quitte", "");
@@ -269,8 +296,8 @@ void TestCommandLine::program_data() {
         "Invalid duration '0,01': 0.1 to 600 seconds");
 }
 
-// The real program, in an environment without any display or Qt platform:
-// none of these lines may need one, nor abort. Without a language setting it
+// The real program, in an environment without any display or Qt platform
+// but those a row names: none of these lines may need one, nor abort. Without a language setting it
 // speaks French.
 void TestCommandLine::program() {
     QFETCH(QStringList, environment);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -16,11 +17,13 @@
 
 #include "commands/FileCommands.h"
 #include "controls/CheckBox.h"
+#include "controls/SpinEdit.h"
 #include "controls/TrackBar.h"
 #include "mainwindow/U_Palvo.h"
 #include "program/CommandLine.h"
 #include "program/Language.h"
 #include "program/ProgramWindow.h"
+#include "synth/Setting.h"
 #include "tests/mainwindow/RecordingSound.h"
 #include "tests/support/ProcessState.h"
 
@@ -48,6 +51,9 @@ int ShowTexts(int argc, char** argv) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         const QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>();
         const QMenu* menu = window.findChild<TFileCommands*>()->Menu();
+        // 8F at 3000 Hz folds back: its caption's tooltip gives two numbers.
+        window.Freq->SetValue(3000);
+        const QLabel* caption = window.HarmonicCaptions[HarmonicCount - 1][0];
         if (buttons == nullptr || menu == nullptr || menu->actions().isEmpty()) {
             status = 1;
         } else {
@@ -57,6 +63,7 @@ int ShowTexts(int argc, char** argv) {
                 "slider\t" + window.findChild<TTrackBar*>("Sin3")->toolTip(),
                 "cancel\t" + buttons->button(QDialogButtonBox::Cancel)->text(),
                 "save\t" + buttons->button(QDialogButtonBox::Save)->text(),
+                "fold\t" + caption->toolTip(),
             };
             std::fputs((lines.join('\n') + '\n').toUtf8().constData(), stdout);
         }
@@ -78,13 +85,17 @@ private slots:
 void TestLanguage::window_data() {
     QTest::addColumn<QStringList>("environment");  // NAME=value, on top of no language at all
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QStringList>("expected");  // listen, menu, slider, cancel, save
+    QTest::addColumn<QStringList>("expected");  // listen, menu, slider, cancel, save, fold
 
     // Sin(3 x F) starts at 0.6 in the start setting; Qt's French file dialog
-    // says "Annuler" and "&Enregistrer".
-    const QStringList french = {"Entendre", "Ouvrir un réglage…", "Sin(3 x F) : 0,60", "Annuler",
-                                "&Enregistrer"};
-    const QStringList english = {"Listen", "Open Setting…", "Sin(3 x F): 0.60", "Cancel", "&Save"};
+    // says "Annuler" and "&Enregistrer"; each language groups the thousands
+    // its own way.
+    const QStringList french = {
+        "Entendre", "Ouvrir un réglage…", "Sin(3 x F) : 0,60",
+        "Annuler",  "&Enregistrer",       "8F = 24 000 Hz, au-delà de 22 050 Hz : repliement"};
+    const QStringList english = {
+        "Listen", "Open Setting…", "Sin(3 x F): 0.60",
+        "Cancel", "&Save",         "8F = 24,000 Hz, above 22,050 Hz: aliasing"};
     QTest::newRow("LANG=fr_FR.UTF-8") << QStringList{"LANG=fr_FR.UTF-8"} << QStringList{} << french;
     QTest::newRow("LANG=C.UTF-8") << QStringList{"LANG=C.UTF-8"} << QStringList{} << french;
     QTest::newRow("no locale at all") << QStringList{} << QStringList{} << french;

@@ -549,7 +549,15 @@ TEST_F(RealSound, EveryFreshConnectionIsHeardFromSampleZero) {
     Amplitudes[HarmonicCount + 1] = 0.5;
     const Loop loop = ExpectedLoop();
     ASSERT_NE(loop[0], 0);
-    for (int k = 0; k < 20; ++k) {
+    // On PipeWire the graph now and then drops a whole cycle for every
+    // stream (heard as silence with the stream skipped on by as much, as the
+    // other tests allow): when that cycle is the stream's first, the sound
+    // heard begins one or two cycles into the loop, after silence. Those
+    // starts are counted, and held to the other tests' bound of one a 2 s.
+    const size_t cycle = CycleOfTheTestGraph();
+    constexpr int Starts = 20;
+    int dropped = 0;
+    for (int k = 0; k < Starts; ++k) {
         SCOPED_TRACE(k);
         const size_t before = recorder.Count();
         {
@@ -570,10 +578,19 @@ TEST_F(RealSound, EveryFreshConnectionIsHeardFromSampleZero) {
         size_t first = before;
         while (first < rec.size() && rec[first] == 0) ++first;
         ASSERT_LE(first + HeadLength, rec.size()) << "nothing heard";
-        EXPECT_TRUE(std::equal(loop.begin(), loop.begin() + HeadLength, rec.begin() + first))
-            << "heard first " << rec[first] << ", " << rec[first + 1] << " where the loop begins "
-            << loop[0] << ", " << loop[1];
+        const auto headAt = [&](size_t offset) {
+            return std::equal(loop.begin() + offset, loop.begin() + offset + HeadLength,
+                              rec.begin() + first);
+        };
+        if (cycle != 0 && !headAt(0) && (headAt(cycle) || headAt(2 * cycle))) {
+            std::printf("start %d: the graph dropped the stream's first cycle\n", k);
+            ++dropped;
+            continue;
+        }
+        EXPECT_TRUE(headAt(0)) << "heard first " << rec[first] << ", " << rec[first + 1]
+                               << " where the loop begins " << loop[0] << ", " << loop[1];
     }
+    EXPECT_LE(dropped, Starts * 3 / 10 / 2) << "the first cycle dropped too often";
     SetSoundService(&service);
 }
 
@@ -751,14 +768,16 @@ std::string SinkInputs() {
 }  // namespace
 
 // The stream says who plays it and what, and its name follows the frequency.
+// Mixers show it with the launcher entry's icon: the program's AppStream id,
+// as the package names the icon.
 TEST_F(RealSound, TheStreamSaysWhoItIs) {
     SynthesizeAndPlay();
     ASSERT_TRUE(Playing);
     recorder.RecordFor(200ms);
     const std::string listed = SinkInputs();
     for (const char* property :
-         {"application.name = \"Palvos\"", "application.id = \"palvos\"",
-          "application.icon_name = \"palvos\"", "media.role = \"production\"",
+         {"application.name = \"Palvos\"", "application.id = \"io.github.palvos.palvos\"",
+          "application.icon_name = \"io.github.palvos.palvos\"", "media.role = \"production\"",
           "media.name = \"Palvos \u2014 440 Hz\""})
         EXPECT_NE(listed.find(property), std::string::npos) << property << " not in\n" << listed;
     Frequency = 660;
