@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "sound/RealtimeThread.h"
 #include "sound/SoundLog.h"
 #include "synth/LittleEndian.h"
 
@@ -114,7 +115,7 @@ bool TPulseSoundService::Start(const uint8_t* image, size_t size) {
         if (!thread_.joinable()) return false;
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
         data_ = format.data;
         dataBytes_ = format.dataBytes;
         sizeField_ = format.data - 4;  // the chunk's header ends with its size
@@ -138,7 +139,7 @@ void TPulseSoundService::Stop() {
     // start the server may hold more than its queue and ask for nothing more
     // for as long, so its next request can come too late.
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
         if (!playing_) return;
         playing_ = false;
         startAsked_ = false;
@@ -162,13 +163,13 @@ void TPulseSoundService::Wake() {
 }
 
 void TPulseSoundService::SetDeliveryTap(DeliveryTap tap) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
     tap_ = std::move(tap);
 }
 
 void TPulseSoundService::Connect(const TPcmFormat& format) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
         playing_ = false;
         silence_ = format.bits == 8 ? 0x80 : 0;
         startAsked_ = false;
@@ -203,7 +204,7 @@ void TPulseSoundService::Disconnect() {
     mainloop_ = nullptr;
     queueFrames_ = 0;
     requestFrames_ = 0;
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
     playing_ = false;
 }
 
@@ -218,6 +219,9 @@ void TPulseSoundService::SetLink(TLink link) {
 }
 
 void TPulseSoundService::Run() noexcept {
+    const std::string refused = MakeThreadRealtime();
+    realtime_ = refused.empty();
+    if (!realtime_) SoundLog("the sound plays at normal priority: " + refused);
     // Who plays, as mixers show it.
     pa_proplist* who = pa_proplist_new();
     pa_proplist_sets(who, PA_PROP_APPLICATION_NAME, "Palvos");
@@ -389,7 +393,7 @@ void TPulseSoundService::OnWatch(pa_mainloop_api* /*api*/, pa_time_event* /*even
     const auto now = std::chrono::steady_clock::now();
     bool idle = false;
     {
-        std::lock_guard<std::mutex> lock(s->mutex_);
+        std::lock_guard<TPriorityInheritingMutex> lock(s->mutex_);
         idle = !s->playing_ && !s->startAsked_ && !s->writeOverAsked_;
     }
     if (idle) {
@@ -472,14 +476,14 @@ uint32_t TPulseSoundService::CopyLoop(uint8_t* out, size_t bytes, uint32_t from)
 }
 
 TPulseSoundService::TPiece TPulseSoundService::Fill(uint8_t* out, size_t bytes) noexcept {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
     TPiece piece{readPos_, false, starts_};
     piece.sound = CopyOut(out, bytes, piece.next, false);
     return piece;
 }
 
 void TPulseSoundService::Confirm(const TPiece& piece, size_t bytes) noexcept {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
     if (!piece.sound) return;
     // Counted even if a stop or a start came meanwhile, so that its silence
     // goes over this piece too; the read position belongs to a new start.
@@ -551,7 +555,7 @@ void TPulseSoundService::WriteOver() noexcept {
     bool startAsked = false;
     bool holdsSound = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
         if (!startAsked_ && !writeOverAsked_) return;
         startAsked = startAsked_;
         holdsSound = soundBytes_ > 0;
@@ -573,7 +577,7 @@ void TPulseSoundService::WriteOver() noexcept {
     uint32_t from = 0;
     const uint64_t queued = QueuedBytes();
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
         // What may still be queued of the sound written so far.
         const size_t back = static_cast<size_t>(std::min<uint64_t>(soundBytes_, queued));
         if (startAsked_ && running) {
@@ -612,7 +616,7 @@ void TPulseSoundService::WriteOver() noexcept {
         // The new samples over the queued ones, at the same places.
         ok = WriteInPieces(stream_, sound, -static_cast<int64_t>(sound), PA_SEEK_RELATIVE,
                            [this, &from](uint8_t* out, size_t n) {
-                               std::lock_guard<std::mutex> lock(mutex_);
+                               std::lock_guard<TPriorityInheritingMutex> lock(mutex_);
                                CopyOut(out, n, from, true);
                            });
     }

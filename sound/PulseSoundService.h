@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "sound/PcmHeader.h"
+#include "sound/PriorityInheritingMutex.h"
 #include "synth/SoundService.h"
 
 struct pa_context;
@@ -27,8 +28,9 @@ struct pa_stream;
 // and fills the stream from the image whenever the server asks for a little
 // more, so the server always holds a deep queue: the sound survives the
 // player, or the server itself, being scheduled late by most of QueueMs.
-// That is also why the thread runs at normal priority: on a busy machine the
-// queue carries it, as it carries any ordinary player.
+// The thread also asks to run in real time (MakeThreadRealtime), since on a
+// busy machine an ordinary thread is now and then held back for longer than
+// that; refused, it plays at normal priority on the queue alone.
 // A deep queue need not delay what is heard: a start is written just after
 // what the server has already played out, and a rewrite or a stop writes the
 // queued sound over again at the same places in the loop (the server rewinds
@@ -77,6 +79,8 @@ public:
     // Times the server said the stream ran dry (the player was late): each is
     // heard as a short silence.
     int Underflows() const { return underflows_; }
+    // Whether the playing thread was granted real-time scheduling.
+    bool Realtime() const { return realtime_; }
 
     // For tests and measurement: called on the playing thread every time the
     // image is copied out, under the lock, with the bytes delivered and the
@@ -150,6 +154,7 @@ private:
     std::atomic<int> queueFrames_{0};
     std::atomic<int> requestFrames_{0};
     std::atomic<int> underflows_{0};
+    std::atomic<bool> realtime_{false};
     std::atomic<int32_t> frequencyHz_{0};  // as told by Describe
     int32_t namedHz_ = -1;                 // the frequency the stream is named for; playing thread
 
@@ -176,7 +181,7 @@ private:
     TLink link_ = TLink::lkConnecting;
 
     // Guarded by mutex_: what the playing thread copies out.
-    std::mutex mutex_;
+    TPriorityInheritingMutex mutex_;
     bool playing_ = false;
     uint8_t silence_ = 0;
     const uint8_t* data_ = nullptr;

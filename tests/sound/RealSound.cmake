@@ -11,3 +11,10 @@ palvos_tsan_test(real_sound test_real_sound)
 add_test(NAME real_sound_pipewire COMMAND test_real_sound)
 palvos_pipewire_test(real_sound_pipewire)
 set_tests_properties(real_sound_pipewire PROPERTIES LABELS "core;sound;pipewire")
+
+# The playing thread's scheduling, on the private PulseAudio server.
+add_executable(test_realtime_play test_realtime_play.cpp)
+target_link_libraries(test_realtime_play PRIVATE sound_output GTest::gtest_main)
+add_test(NAME realtime_play COMMAND test_realtime_play)
+palvos_sound_test(realtime_play)
+set_tests_properties(realtime_play PROPERTIES LABELS "core;sound")
