@@ -132,7 +132,8 @@ private slots:
         QVERIFY2(heard.ok, heard.error.c_str());
         ReportGaps(heard);
         if (onGraph)
-            QVERIFY2(WithoutLateCycles(heard, recorder, graph).gaps.empty(),
+            QVERIFY2(OnlyUnreportedCycleDrops(WithoutLateCycles(heard, recorder, graph),
+                                              stopIndex - heard.start),
                      "the stream broke off where the graph ran on time");
         else
             QVERIFY2(UnderrunsWithinBound(heard, stopIndex - heard.start),

@@ -246,6 +246,16 @@ LoopReading WithoutLateCycles(const LoopReading& reading, const TMonitorRecorder
     return own;
 }
 
+bool OnlyUnreportedCycleDrops(const LoopReading& own, size_t heard) {
+    const size_t cycle = CycleOfTheTestGraph();
+    // The silence may run on into a few zero samples of the wave itself.
+    constexpr size_t zerosOfTheWave = 8;
+    for (const Gap& g : own.gaps)
+        if (cycle == 0 || g.silence > cycle + zerosOfTheWave || g.skipped > cycle) return false;
+    constexpr size_t twoSeconds = size_t{2} * 44100;
+    return own.gaps.size() <= (heard + twoSeconds - 1) / twoSeconds;
+}
+
 size_t CycleOfTheTestGraph() {
     const char* server = std::getenv("PALVOS_TEST_SERVER");
     if (server == nullptr || std::string(server) != "pipewire") return 0;

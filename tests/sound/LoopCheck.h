@@ -82,6 +82,13 @@ bool InLateCycles(const TMonitorRecorder& recorder, const TGraphXruns& graph, si
 LoopReading WithoutLateCycles(const LoopReading& reading, const TMonitorRecorder& recorder,
                               const TGraphXruns& graph, const std::string& sink = "palvos_test");
 
+// True if what the graph's late cycles leave of a reading (WithoutLateCycles)
+// is only single lost cycles, at most one per 2 s of the `heard` samples. Now
+// and then the PipeWire graph loses one cycle of every stream alike with no
+// late cycle in its profiler: pacat, beside the 200 switches, loses as many.
+// A longer gap, or more of them, is the player's.
+bool OnlyUnreportedCycleDrops(const LoopReading& own, size_t heard);
+
 // The PipeWire test graph's cycle, in samples (0 on PulseAudio): 128, or the
 // longer one PALVOS_TEST_QUANTUM held it to (tests/sound/start-server), which
 // the tests' environment then names too.

@@ -445,7 +445,8 @@ protected:
                     "  a gap of %zu samples silent, %zu skipped, where the graph ran at "
                     "most %.1f ms late\n",
                     g.silence, g.skipped, GraphLateMs(PlayedAt(recorder, g.begin) - 40ms, 80.0));
-            EXPECT_TRUE(own.gaps.empty()) << "the stream broke off where the graph ran on time";
+            EXPECT_TRUE(OnlyUnreportedCycleDrops(own, p.last - p.heard.start))
+                << "the stream broke off where the graph ran on time";
         } else {
             EXPECT_TRUE(UnderrunsWithinBound(p.heard, p.last - p.heard.start))
                 << "the stream broke off too often";
