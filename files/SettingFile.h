@@ -53,10 +53,10 @@ std::string SettingToText(const TSettingFile& file);
 bool SettingFromText(const std::string& text, TSettingFile& file, std::string& fault);
 
 // Reads the file at `path`. On failure `file` is untouched and `error` is one
-// French sentence naming the file and the fault. `text`, when given, gets
+// French sentence naming the file and the fault. `read`, when given, gets
 // the bytes read (also when they are not a setting).
 bool ReadSettingFile(const std::string& path, TSettingFile& file, std::string& error,
-                     std::string* text = nullptr);
+                     std::string* read = nullptr);
 
 // The "version" a setting file's text declares, when it is a JSON object
 // whose "format" is "palvos" and whose "version" is an integer; 0 otherwise.

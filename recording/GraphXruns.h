@@ -61,7 +61,7 @@ private:
     static void OnGlobal(void* self, uint32_t id, uint32_t permissions, const char* type,
                          uint32_t version, const struct spa_dict* props);
     static void OnProfile(void* self, const spa_pod* pod);
-    void Read(const spa_pod* object);
+    void Read(const spa_pod* pod);
 
     pw_thread_loop* loop_ = nullptr;
     pw_context* context_ = nullptr;

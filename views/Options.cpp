@@ -50,7 +50,7 @@ void Report(const QString& kept) {
 
 // The file this run keeps its options in.
 QString RunFile() {
-    const QString kept = TOptions::KeptFile();
+    QString kept = TOptions::KeptFile();
     if (Usable(kept)) return kept;
     Report(kept);
     static const QTemporaryDir aside;

@@ -81,10 +81,14 @@ TRunQueueWatch::Waits TRunQueueWatch::Sample(const std::vector<std::string>& pro
     Waits waits;
     for (const std::string& pid : processes)
         for (const std::string& tid : Entries("/proc/" + pid + "/task")) {
-            std::ifstream in("/proc/" + pid + "/task/" + tid + "/schedstat");
+            std::string path = "/proc/";
+            path.append(pid).append("/task/").append(tid).append("/schedstat");
+            std::ifstream in(path);
+            std::string thread = pid;
+            thread.append("/").append(tid);
             long long ran = 0;
             long long waited = 0;
-            if (in >> ran >> waited) waits[pid + "/" + tid] = waited;
+            if (in >> ran >> waited) waits[thread] = waited;
         }
     return waits;
 }
