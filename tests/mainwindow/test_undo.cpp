@@ -323,8 +323,14 @@ private slots:
         QVERIFY(StateOf(window) == before.front());
         QVERIFY(HeardIs(before.front()));
         QVERIFY2(longestCpu < LongestStallMs, qPrintable(QString::number(longestCpu)));
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        // The sanitizers' allocators keep freed memory back (AddressSanitizer's
+        // quarantine), so resident size says nothing there; leaks are theirs.
+        Q_UNUSED(GrowthLimitKiB);
+#else
         QVERIFY2(afterKiB - startKiB < GrowthLimitKiB,
                  qPrintable(QString::number(afterKiB - startKiB)));
+#endif
     }
 
     // Undo and redo walk back and forth through steps of every kind in a
